@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The board and the rules of Reversi. Plain records copied by value; nothing
@@ -81,3 +81,9 @@ GameBoard StartPosition(bool alternativeStart);
 // "A3" <-> (0, 2). Parsing accepts upper-case letters A..H and digits 1..8 only.
 std::optional<Move> ParseSquare(std::string_view text);
 std::string SquareName(Move move);
+
+// The 64-character position text of the engine tools: cells in reading order
+// (A1, B1, ..., H8) as '-', 'X' (black) or 'O' (white), a blank, and 'X' or 'O'
+// for the side to move. Anything else is rejected.
+std::optional<GameBoard> ParsePosition(std::string_view text);
+std::string PositionText(const GameBoard& board);
