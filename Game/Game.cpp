@@ -1,0 +1,254 @@
+#include "Game/Game.h"
+
+#include "Game/ComputerWorker.h"
+#include "Game/GameAssert.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+void SetClockText(char (&text)[6], const char* value)
+{
+    std::memcpy(text, value, sizeof text);
+}
+
+} // namespace
+
+CGame::CGame() : engine(std::make_unique<CReversiEngine>())
+{
+    Reset();
+    CountDiscs();
+    UpdateMoveList();
+    // Started last: the worker only ever acts on a signal of thinkEvent.
+    workerThread =
+        std::thread(RunComputerWorker, std::ref(*this), std::ref(thinkEvent), std::ref(quitEvent));
+}
+
+CGame::~CGame()
+{
+    // A running search returns at once, and a think still waiting to be taken
+    // finds the stop before it reads the board.
+    engine->stopRequested.store(true, std::memory_order_release);
+    quitEvent.Set();
+    if (workerThread.joinable())
+        workerThread.join();
+    engine.reset();
+}
+
+void CGame::NewGame()
+{
+    CancelThinking();
+    SetClockText(humanClockText, "00:00");
+    computerMoveReady.store(false, std::memory_order_release);
+    humanSide = BlackSide;
+    status = Playing;
+    Reset();
+    CountDiscs();
+    UpdateMoveList();
+    previousBoard = board;
+    history.clear();
+}
+
+void CGame::Reset()
+{
+    board = StartPosition(alternativeStart);
+    blackCount = 2;
+    whiteCount = 2;
+    demoRecord = DemoRecord{};
+    recording = false;
+    history.clear();
+}
+
+void CGame::StartRecording()
+{
+    NewGame();
+    recording = true;
+}
+
+bool CGame::MakeMove(int x, int y)
+{
+    if (!IsLegal(x, y))
+        return false;
+    computerMoveReady.store(false, std::memory_order_release);
+    // Both counts are 2 only before the first move of a game.
+    if (recording && blackCount == 2 && whiteCount == 2)
+        demoRecord.firstSide = board.sideToMove;
+    // Only the player's moves leave a snapshot, so one undo also takes back
+    // every computer move that followed.
+    if (board.sideToMove == humanSide)
+        history.push_back(board.cells);
+    ApplyMove(board, x, y);
+    CountDiscs();
+    UpdateMoveList();
+    UpdateStatus();
+    ComputeChangedCells();
+    previousBoard = board;
+    if (recording) {
+        // A game has at most 60 moves; a record that is already full (a
+        // position adopted mid-recording) is never written past its end.
+        GameAssert(demoRecord.moveCount >= 0 && demoRecord.moveCount < DemoRecordMoves);
+        if (demoRecord.moveCount >= 0 && demoRecord.moveCount < DemoRecordMoves) {
+            demoRecord.moves[demoRecord.moveCount] = Move{x, y};
+            ++demoRecord.moveCount;
+        }
+        demoRecord.playbackIndex = 0;
+    }
+    return true;
+}
+
+bool CGame::Undo()
+{
+    if (history.empty())
+        return false;
+    // The side to move stays: undo is offered on the player's turn only, and
+    // every snapshot was taken on the player's turn.
+    board.cells = history.back();
+    history.pop_back();
+    CountDiscs();
+    UpdateMoveList();
+    UpdateStatus();
+    ComputeChangedCells();
+    previousBoard = board;
+    computerMove = Move{-1, -1};
+    return true;
+}
+
+void CGame::SetBoard(const GameBoard& newBoard)
+{
+    board = newBoard;
+    CountDiscs();
+    UpdateMoveList();
+    UpdateStatus();
+    ComputeChangedCells();
+    previousBoard = board;
+    computerMove = Move{-1, -1};
+}
+
+bool CGame::IsLegal(int x, int y) const
+{
+    GameAssert(IsValidBoard(board));
+    return IsLegalMove(board.cells, board.sideToMove, x, y);
+}
+
+void CGame::UpdateMoveList()
+{
+    GameAssert(IsValidBoard(board));
+    moveCount = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            if (!IsLegalMove(board.cells, board.sideToMove, x, y))
+                continue;
+            // No position of Reversi has more legal moves than the list holds.
+            GameAssert(moveCount < MaxListedMoves);
+            if (moveCount < MaxListedMoves)
+                moves[moveCount++] = Move{x, y};
+        }
+    }
+}
+
+void CGame::UpdateStatus()
+{
+    status = Playing;
+    if (moveCount > 0)
+        return;
+    board.sideToMove = board.sideToMove == BlackSide ? WhiteSide : BlackSide;
+    UpdateMoveList();
+    if (moveCount > 0) {
+        status = board.sideToMove == BlackSide ? WhitePassed : BlackPassed;
+        return;
+    }
+    // Neither side can move; the side to move stays switched.
+    if (blackCount == whiteCount)
+        status = Draw;
+    else if (blackCount > whiteCount)
+        status = BlackWins;
+    else
+        status = WhiteWins;
+}
+
+void CGame::ComputeChangedCells()
+{
+    for (size_t i = 0; i < changedCells.size(); ++i)
+        changedCells[i] = board.cells[i] != previousBoard.cells[i] ? board.cells[i] : 0;
+}
+
+GameStatus CGame::GetStatusText(std::string& text) const
+{
+    switch (status) {
+    case Playing:
+        text = "Waiting for %s to move...";
+        break;
+    case Draw:
+        text = "It's a draw.";
+        break;
+    case BlackWins:
+        text = "Black wins.";
+        break;
+    case WhiteWins:
+        text = "White wins.";
+        break;
+    case WhitePassed:
+    case BlackPassed:
+        text = "No move possible.";
+        break;
+    default:
+        text.clear();
+        break;
+    }
+    return status;
+}
+
+Move CGame::NextMoveForKey(int key, int x, int y) const
+{
+    const bool forward = key == ArrowRight || key == ArrowDown;
+    const bool backward = key == ArrowLeft || key == ArrowUp;
+    // The count may come from a stored game; the list never holds more.
+    const int count = std::min<int>(moveCount, MaxListedMoves);
+    if (count <= 0 || (!forward && !backward))
+        return Move{0, 0};
+    int i = 0;
+    while (i < count && !(moves[i].x == x && moves[i].y == y))
+        ++i;
+    if (forward) {
+        if (++i >= count)
+            i = 0;
+    } else {
+        if (--i < 0)
+            i = count - 1;
+    }
+    return moves[i];
+}
+
+void CGame::CancelThinking()
+{
+    if (board.sideToMove == humanSide || moveCount == 0)
+        return;
+    // Setting the flag and finding it already set is one step, and reading the
+    // worker's last acknowledgement orders its reads of the board before ours.
+    if (engine->stopRequested.exchange(true, std::memory_order_acq_rel))
+        return;
+    using namespace std::chrono_literals;
+    for (int i = 0; i < 20; ++i) {
+        if (!engine->stopRequested.load(std::memory_order_acquire))
+            return;
+        std::this_thread::sleep_for(200ms);
+    }
+}
+
+void CGame::CountDiscs()
+{
+    GameAssert(IsValidBoard(board));
+    const DiscCounts counts = ::CountDiscs(board);
+    blackCount = counts.black;
+    whiteCount = counts.white;
+}
+
+void CGame::RequestComputerMove()
+{
+    // A stop left over from a cancel that found no search running must not
+    // stop this one.
+    engine->stopRequested.store(false, std::memory_order_release);
+    thinkEvent.Set();
+}

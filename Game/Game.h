@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Game/AutoResetEvent.h"
+#include "Game/DemoRecord.h"
+#include "Game/GameBoard.h"
+#include "engine/ReversiEngine.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The keys that step through the legal moves; the numbers are the virtual-key
+// codes the game was written with, and the window maps its arrow keys to them.
+enum ArrowKey : int32_t
+{
+    ArrowLeft = 0x25,
+    ArrowUp = 0x26,
+    ArrowRight = 0x27,
+    ArrowDown = 0x28,
+};
+
+// The game in progress: board, legal moves, counts, state of play, undo
+// history, the move record for demo files, and the hand-over area of the
+// computer-move worker. One per program, owned by the main window; every
+// method runs on the window's thread. The fields are public because the saved
+// game stores and restores them as they stand.
+class CGame
+{
+public:
+    CGame();
+    virtual ~CGame();
+    CGame(const CGame&) = delete;
+    CGame& operator=(const CGame&) = delete;
+
+    int32_t humanSide = 0;
+    int32_t searchDepth = 3;
+    GameBoard board;
+    GameBoard previousBoard;
+    // The new value of every cell the last change altered, 0 elsewhere.
+    std::array<int32_t, 64> changedCells{};
+    int32_t moveCount = 0;
+    std::array<Move, MaxListedMoves> moves{};
+    DemoRecord demoRecord;
+    Move computerMove{-1, -1};
+    // Set by the worker (release) after computerMove; read (acquire) before it.
+    std::atomic<bool> computerMoveReady{false};
+    bool alternativeStart = false;
+    char humanClockText[6] = "00:00";
+    char opponentClockText[6] = {};
+    int32_t blackCount = 2;
+    int32_t whiteCount = 2;
+    bool randomTieBreak = false;
+    std::unique_ptr<CReversiEngine> engine;
+    std::thread workerThread;
+    GameStatus status = Playing;
+    bool recording = false;
+
+    void NewGame();
+    void Reset();
+    void StartRecording();
+    bool MakeMove(int x, int y);
+    bool Undo();
+    void SetBoard(const GameBoard& newBoard);
+    bool IsLegal(int x, int y) const;
+    void UpdateMoveList();
+    void UpdateStatus();
+    void ComputeChangedCells();
+    // Writes the text of `status`; the "%s" of Playing is the controller's to fill.
+    GameStatus GetStatusText(std::string& text) const;
+    Move NextMoveForKey(int key, int x, int y) const;
+    void CancelThinking();
+    void CountDiscs();
+    // Wakes the worker to choose a move for the current board. The caller makes
+    // sure the computer is to move and has a legal move.
+    void RequestComputerMove();
+
+private:
+    // Undo snapshots: the cells before each of the player's moves.
+    std::vector<BoardCells> history;
+    CAutoResetEvent thinkEvent;
+    CAutoResetEvent quitEvent;
+};
