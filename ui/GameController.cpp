@@ -1,0 +1,494 @@
+#include "ui/GameController.h"
+
+#include "audio/DirectSound.h"
+#include "record/SavedGame.h"
+#include "settings/MessageBox.h"
+#include "ui/BoardView.h"
+#include "ui/CommandIds.h"
+#include "ui/DigitClock.h"
+#include "ui/DigitCounter.h"
+#include "ui/GameStatusBar.h"
+#include "ui/MainMenu.h"
+#include "ui/NameLabel.h"
+#include "ui/PlayerNames.h"
+#include "ui/ProgramGlobals.h"
+#include "ui/ReversiDlg.h"
+#include "ui/TurnAnimation.h"
+#include "ui/WindowText.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <cstdio>
+
+std::string FormatClock(int64_t seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>((seconds / 60) % 60),
+                  static_cast<int>(seconds % 60));
+    return text;
+}
+
+int64_t ParseClock(const std::string& text)
+{
+    int minutes = 0, seconds = 0;
+    if (std::sscanf(text.c_str(), "%d:%d", &minutes, &seconds) < 1)
+        return 0;
+    return static_cast<int64_t>(minutes) * 60 + seconds;
+}
+
+namespace {
+void PlaySound(CDirectSound& sound)
+{
+    sound.Stop(true);
+    sound.Play(false);
+}
+} // namespace
+
+int64_t CReversiDlg::Now() const
+{
+    return nowSeconds();
+}
+
+bool CReversiDlg::ComputerToMove() const
+{
+    return game.board.sideToMove != game.humanSide && !multiplayerActive && !replayActive;
+}
+
+void CReversiDlg::RepaintWindow()
+{
+    boardView->update();
+    client->update();
+}
+
+void CReversiDlg::PushDisplays()
+{
+    blackShown = static_cast<uint32_t>(game.blackCount);
+    whiteShown = static_cast<uint32_t>(game.whiteCount);
+    blackCounter->SetValue(blackShown);
+    whiteCounter->SetValue(whiteShown);
+    RefreshClockTexts();
+}
+
+void CReversiDlg::RefreshClockTexts()
+{
+    blackClock->SetText(blackClockText);
+    whiteClock->SetText(whiteClockText);
+}
+
+void CReversiDlg::PlayTurnIndicator(int side)
+{
+    ShowTurnIndicator(side, *whiteAnimation, *blackAnimation);
+}
+
+void CReversiDlg::StopTurnIndicators()
+{
+    whiteAnimation->Stop();
+    blackAnimation->Stop();
+}
+
+QString CReversiDlg::SideName(int side) const
+{
+    if (multiplayerActive)
+        return QString::fromStdString(side == yourColour ? LocalPlayerName : OpponentName);
+    return WindowText(side == BlackSide ? 132 : 133);
+}
+
+// Part 1 of the status bar for a game in progress: whose turn it is, or who
+// could not move.
+void CReversiDlg::ShowTurnText()
+{
+    std::string text;
+    switch (game.GetStatusText(text)) {
+    case Playing:
+        statusBar->SetText(1, QString::fromStdString(text).replace(
+                                  QStringLiteral("%s"), SideName(game.board.sideToMove)));
+        break;
+    case WhitePassed:
+        statusBar->SetText(1, WindowText(290) + QString::fromStdString(text));
+        break;
+    case BlackPassed:
+        statusBar->SetText(1, WindowText(291) + QString::fromStdString(text));
+        break;
+    default:
+        statusBar->SetText(1, QString::fromStdString(text));
+        break;
+    }
+}
+
+void CReversiDlg::StartNewGame()
+{
+    if (multiplayerActive) {
+        if (session.startMultiplayerGame)
+            session.startMultiplayerGame();
+    } else if (!playerData.nickname.empty())
+        LocalPlayerName = playerData.nickname;
+
+    if (!replayActive) {
+        game.alternativeStart = options.altStartPos != 0;
+        if (recordNextGame)
+            game.StartRecording();
+        else
+            game.NewGame();
+    }
+
+    game.humanSide = yourColour;
+    SetSkillLevel(game.searchDepth, false);
+
+    blackTotal = whiteTotal = blackDisplay = whiteDisplay = 0;
+    gameOver = false;
+    statsExcluded = false;
+    blackClockText = whiteClockText = "00:00";
+    PushDisplays();
+    // The computer playing itself keeps nothing to save or load.
+    EnableGameItem(ID_GAME_LOAD, !computerVsComputer);
+    EnableGameItem(ID_GAME_SAVE, !computerVsComputer);
+
+    if (replayActive)
+        game.board.sideToMove = game.demoRecord.firstSide;
+    else if (multiplayerActive)
+        game.board.sideToMove = whoStarts;
+    else if (whoStarts == 1)
+        game.board.sideToMove = 1 - yourColour;
+    else if (whoStarts == 2)
+        game.board.sideToMove = yourColour;
+    else
+        game.board.sideToMove = static_cast<int32_t>(SystemMilliseconds() & 1);
+
+    boardView->ResetLastMove();
+    PlayTurnIndicator(game.board.sideToMove);
+    UpdatePlayerNames();
+    statusBar->SetColourIcon(yourColour);
+    game.UpdateMoveList();
+
+    statusBar->SetText(0, WindowText(129));
+    ShowTurnText();
+    if (computerVsComputer) {
+        statusBar->SetText(0, WindowText(130));
+        game.RequestComputerMove();
+    } else if (ComputerToMove())
+        game.RequestComputerMove();
+
+    turnStart = Now();
+    RepaintWindow();
+}
+
+void CReversiDlg::OnMove(int x, int y)
+{
+    if (!game.MakeMove(x, y)) {
+        if (options.sound && soundAvailable)
+            PlaySound(*noGoSound);
+    } else {
+        const bool wasOver = gameOver;
+        const int mover = game.board.At(x, y) == BlackDisc ? BlackSide : WhiteSide;
+        if (!computerVsComputer)
+            boardView->ShowPossibleMoves(nullptr, false);
+        if (options.markLast)
+            boardView->MarkLastMove(x, y, game.board.At(x, y), false);
+        boardView->AnimateMove(game.changedCells, x, y, !options.markLast);
+        UpdatePossibleMoves(true);
+
+        PushDisplays();
+        const bool computerToMove = game.board.sideToMove != game.humanSide;
+        EnableGameItem(ID_GAME_LOAD, !computerToMove && !computerVsComputer);
+        EnableGameItem(ID_GAME_SAVE, !computerToMove && !computerVsComputer);
+
+        // The thinking time goes to the side that moved, also before a pass.
+        const int64_t now = Now();
+        int64_t& total = mover == BlackSide ? blackTotal : whiteTotal;
+        int64_t& display = mover == BlackSide ? blackDisplay : whiteDisplay;
+        total += std::max<int64_t>(now - turnStart, 0);
+        display = total;
+        (mover == BlackSide ? blackClockText : whiteClockText) = FormatClock(display);
+        RefreshClockTexts();
+        turnStart = now;
+
+        if (game.board.sideToMove == yourColour && !computerVsComputer && options.showMoves) {
+            BoardCursor& cursor = boardView->Cursor();
+            const Move from = cursor.Get();
+            const Move next = game.NextMoveForKey(ArrowLeft, from.x, from.y);
+            cursor.Set(next.x, next.y, false);
+            boardView->RefreshCursor();
+        }
+
+        ShowTurnText();
+        switch (game.status) {
+        case Playing:
+            if (ComputerToMove() || computerVsComputer)
+                game.RequestComputerMove();
+            break;
+        case Draw:
+            OfferRecording();
+            ShowGameOver();
+            if (!computerVsComputer && !statsExcluded)
+                playerData.RecordGameResult(GameResult::Drawn, game.searchDepth);
+            break;
+        case BlackWins:
+        case WhiteWins:
+            OfferRecording();
+            ShowGameOver();
+            HandleGameResult(game.status == BlackWins ? BlackSide : WhiteSide, false);
+            break;
+        case WhitePassed:
+            if (computerVsComputer ||
+                (game.humanSide == WhiteSide && !multiplayerActive && !replayActive))
+                game.RequestComputerMove();
+            break;
+        case BlackPassed:
+            if (computerVsComputer ||
+                (game.humanSide == BlackSide && !multiplayerActive && !replayActive))
+                game.RequestComputerMove();
+            break;
+        }
+
+        if (!gameOver)
+            PlayTurnIndicator(game.board.sideToMove);
+        if (gameOver && !wasOver) {
+            RepaintWindow();
+            return;
+        }
+    }
+    if (!computerVsComputer && !boardView->Cursor().IsIdle())
+        boardView->RefreshCursor();
+}
+
+void CReversiDlg::OfferRecording()
+{
+    if (game.recording && recordingOffer)
+        recordingOffer();
+}
+
+void CReversiDlg::HandleGameResult(int winnerSide, bool isDraw)
+{
+    if (computerVsComputer || statsExcluded)
+        return;
+    const int level = game.searchDepth;
+    if (isDraw) {
+        playerData.RecordGameResult(GameResult::Drawn, level);
+        return;
+    }
+    if (winnerSide == game.humanSide) {
+        if (options.sound && soundAvailable)
+            PlaySound(*winSound);
+        playerData.RecordGameResult(GameResult::Won, level);
+        if (!multiplayerActive && levelOfferPending && level < 9) {
+            levelOfferPending = false;
+            const int answer = ShowMessageBox(WindowText(138, level).toStdString(),
+                                              LoadLocalString(139), MB_YESNO | MB_ICONQUESTION);
+            if (answer == IDYES) {
+                SetSkillLevel(level + 1, false);
+                StartNewGame();
+            }
+        }
+        return;
+    }
+    if (options.sound && soundAvailable)
+        PlaySound(*loseSound);
+    playerData.RecordGameResult(GameResult::Lost, level);
+}
+
+void CReversiDlg::ShowGameOver()
+{
+    recordNextGame = false;
+    gameOver = true;
+    statusBar->SetText(0, WindowText(131));
+    StopTurnIndicators();
+    EnableGameItem(ID_GAME_LOAD, true);
+    EnableGameItem(ID_GAME_SAVE, false);
+    if (computerVsComputer)
+        ToggleComputerVsComputer();
+}
+
+void CReversiDlg::ToggleComputerVsComputer()
+{
+    replayTimer->stop();
+    replayActive = false;
+    statsExcluded = true;
+    if (computerVsComputer) {
+        computerVsComputer = false;
+        game.randomTieBreak = false;
+        currentMenu->Check(ID_GAME_DEMO, false);
+    } else {
+        computerVsComputer = true;
+        game.randomTieBreak = true;
+        currentMenu->Check(ID_GAME_DEMO, true);
+        StartNewGame();
+    }
+}
+
+void CReversiDlg::OnBoardClick(QPoint point)
+{
+    const QPoint inView = point - boardView->pos();
+    if (replayActive) {
+        replayTimer->stop();
+        replayActive = false;
+        return;
+    }
+    if (gameOver || game.board.sideToMove != game.humanSide || computerVsComputer)
+        return;
+    int x = 0, y = 0;
+    if (!boardView->HitTest(inView.x(), inView.y(), x, y))
+        return;
+    if (multiplayerActive)
+        SendMove(x, y);
+    if (!IsSpectator())
+        OnMove(x, y);
+}
+
+bool CReversiDlg::OnKeyDown(int key, bool keypad)
+{
+    const bool playKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
+                         (keypad && (key == Qt::Key_0 || key == Qt::Key_Insert));
+    if (playKey) {
+        if (replayActive) {
+            replayTimer->stop();
+            replayActive = false;
+        } else if (!gameOver && game.board.sideToMove == game.humanSide && !computerVsComputer) {
+            const Move square = boardView->Cursor().Get();
+            if (multiplayerActive)
+                SendMove(square.x, square.y);
+            if (!IsSpectator())
+                OnMove(square.x, square.y);
+        }
+        return true;
+    }
+
+    int arrow = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        arrow = ArrowLeft;
+        break;
+    case Qt::Key_Up:
+        arrow = ArrowUp;
+        break;
+    case Qt::Key_Right:
+        arrow = ArrowRight;
+        break;
+    case Qt::Key_Down:
+        arrow = ArrowDown;
+        break;
+    default:
+        return false;
+    }
+    if (gameOver)
+        return false;
+    BoardCursor& cursor = boardView->Cursor();
+    if (options.showMoves) {
+        const Move from = cursor.Get();
+        const Move next = game.NextMoveForKey(arrow, from.x, from.y);
+        cursor.Set(next.x, next.y, true);
+    } else if (arrow == ArrowLeft)
+        cursor.MoveLeft();
+    else if (arrow == ArrowUp)
+        cursor.MoveUp();
+    else if (arrow == ArrowRight)
+        cursor.MoveRight();
+    else
+        cursor.MoveDown();
+    boardView->RefreshCursor();
+    return true;
+}
+
+void CReversiDlg::OnTimer(int timerId)
+{
+    switch (timerId) {
+    case TIMER_COMPUTER_MOVE:
+        if (game.computerMoveReady.load(std::memory_order_acquire))
+            OnMove(game.computerMove.x, game.computerMove.y);
+        break;
+    case TIMER_CLOCK:
+        if (!gameOver) {
+            if (game.board.sideToMove == BlackSide)
+                blackClockText = FormatClock(++blackDisplay);
+            else
+                whiteClockText = FormatClock(++whiteDisplay);
+            RefreshClockTexts();
+        }
+        break;
+    case TIMER_REPLAY: {
+        DemoRecord& record = game.demoRecord;
+        if (record.playbackIndex >= 0 && record.playbackIndex < record.moveCount &&
+            record.playbackIndex < DemoRecordMoves) {
+            const Move move = record.moves[record.playbackIndex];
+            OnMove(move.x, move.y);
+            ++record.playbackIndex;
+        }
+        if (record.playbackIndex >= record.moveCount || record.playbackIndex >= DemoRecordMoves ||
+            record.playbackIndex < 0) {
+            replayTimer->stop();
+            replayActive = false;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CReversiDlg::LoadGame()
+{
+    statsExcluded = false;
+    EnableGameItem(ID_GAME_SAVE, true);
+    const int remembered = game.searchDepth;
+    if (!::LoadGame(game, CurrentPlayerName))
+        return;
+    const int loadedLevel = game.searchDepth;
+    game.searchDepth = remembered;
+
+    const int64_t human = ParseClock(game.humanClockText);
+    const int64_t opponent = ParseClock(game.opponentClockText);
+    blackTotal = blackDisplay = yourColour == BlackSide ? human : opponent;
+    whiteTotal = whiteDisplay = yourColour == BlackSide ? opponent : human;
+    blackClockText = FormatClock(blackDisplay);
+    whiteClockText = FormatClock(whiteDisplay);
+
+    gameOver = false;
+    statusBar->SetText(0, WindowText(129));
+    SetSkillLevel(loadedLevel, false);
+    PushDisplays();
+    boardView->ResetLastMove();
+    RepaintWindow();
+    UpdatePlayerNames();
+    statusBar->SetColourIcon(yourColour);
+    PlayTurnIndicator(game.board.sideToMove);
+    ShowTurnText();
+    if (game.board.sideToMove != game.humanSide && game.moveCount > 0)
+        game.RequestComputerMove();
+    turnStart = Now();
+}
+
+void CReversiDlg::SaveGame()
+{
+    if (gameOver) {
+        QApplication::beep();
+        return;
+    }
+    const int side = game.board.sideToMove;
+    const int64_t running = (side == BlackSide ? blackTotal : whiteTotal) + (Now() - turnStart);
+    const int64_t other = side == BlackSide ? whiteTotal : blackTotal;
+    const std::string humanText = FormatClock(running);
+    const std::string otherText = FormatClock(other);
+    std::snprintf(game.humanClockText, sizeof game.humanClockText, "%s", humanText.c_str());
+    std::snprintf(game.opponentClockText, sizeof game.opponentClockText, "%s", otherText.c_str());
+    ::SaveGame(game, CurrentPlayerName);
+    PushDisplays();
+    RepaintWindow();
+}
+
+void CReversiDlg::UpdatePlayerNames()
+{
+    PlayerNameSources sources;
+    sources.computerVsComputer = computerVsComputer;
+    sources.multiplayerActive = multiplayerActive;
+    sources.yourColour = yourColour;
+    sources.localPlayerName = LocalPlayerName;
+    sources.opponentName = OpponentName;
+    sources.nickname = playerData.nickname;
+    sources.profileName = playerData.name;
+    const PlayerNameLabels labels = PlayerNames(sources);
+    whiteName->SetText(QString::fromStdString(labels.left));
+    blackName->SetText(QString::fromStdString(labels.right));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+// A player's name above the board: red text on a black band just as wide as
+// the text, the window's pattern showing around it.
+class CNameLabel : public QWidget
+{
+    Q_OBJECT
+public:
+    CNameLabel(const QString& text, Qt::Alignment alignment, QWidget* parent);
+
+    void SetText(const QString& newText);
+    QString Text() const { return text; }
+
+protected:
+    void paintEvent(class QPaintEvent* event) override;
+
+private:
+    QString text;
+    Qt::Alignment alignment;
+};

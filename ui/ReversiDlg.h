@@ -1,0 +1,253 @@
+#pragma once
+
+#include "Game/Game.h"
+#include "net/ChatHost.h"
+#include "settings/Options.h"
+#include "settings/PlayerData.h"
+#include "settings/ServerSetup.h"
+
+#include <QDialog>
+#include <QPixmap>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBoardView;
+class CChatDlg;
+class CDigitClock;
+class CDigitCounter;
+class CDirectSound;
+class CGameStatusBar;
+class CMainMenu;
+class CNameLabel;
+class CTurnAnimation;
+class QLabel;
+class QShortcut;
+class QTimer;
+
+// The program's one main window: the board, the two players' displays and the
+// status bar under a menu bar. It owns every long-lived object of the game,
+// turns menu commands, keys and clicks into actions, and runs the game flow
+// (the game controller half, in GameController.cpp).
+class CReversiDlg : public QDialog, public CChatHost
+{
+    Q_OBJECT
+public:
+    // The client area below the menu bar, whatever the stored placement says.
+    static constexpr int ClientWidth = 421;
+    static constexpr int ClientHeight = 505;
+
+    explicit CReversiDlg(QWidget* parent = nullptr);
+    ~CReversiDlg() override;
+
+    // True when the window ended because it could not start (no board picture).
+    bool EndedByFailure() const { return failedToStart; }
+
+    // Commands, by the game's numbers (ui/CommandIds.h).
+    void OnCommand(int commandId);
+    // Whether an accelerator for the command goes through: a disabled item of
+    // the current menu stops it.
+    bool IsCommandAllowed(int commandId) const;
+
+    // Operations other parts of the program call.
+    void SetSkillLevel(int level, bool byUser);
+    void UpdatePossibleMoves(bool show);
+    void ToggleShowMoves();
+    void ToggleMarkLast();
+    void ToggleSound();
+    void ToggleAltStartPos();
+    bool LoadOptions();
+    bool SaveOptions();
+    void UpdatePlayerNames();
+    // Reloads the tile after the preferences changed the board; false when no
+    // board picture can be loaded at all.
+    bool ReloadBoard();
+
+    // The game controller.
+    void StartNewGame() override;
+    void OnMove(int x, int y);
+    // A left click at `point` of the client area (below the menu bar).
+    void OnBoardClick(QPoint point);
+    // A key before the window's own handling; true when it was consumed.
+    // `keypad` marks keys of the numeric keypad.
+    bool OnKeyDown(int key, bool keypad = false);
+    void OnTimer(int timerId);
+    void HandleGameResult(int winnerSide, bool isDraw);
+    void ShowGameOver();
+    void ToggleComputerVsComputer();
+    void LoadGame();
+    void SaveGame();
+
+    // Multiplayer entry points, called by the session and its dialogs.
+    bool SendMove(int x, int y) override;
+    void SetOpponentClock(const std::string& text);
+    void FinishMultiplayerSetup(int result);
+    void FinishSpectatorSetup(int result);
+    void Disconnect();
+    void OnSessionLost();
+    void StartSpectating(bool altStartPos, int firstSide);
+    // What the window needs of the multiplayer session; installed by it.
+    struct SessionLink
+    {
+        std::function<bool()> isHost;
+        std::function<bool()> isSpectator;
+        std::function<int()> participantCount;
+        std::function<bool(int x, int y, const std::string& clock)> sendMove;
+        std::function<void()> startMultiplayerGame;
+        std::function<void()> close;
+        std::function<void()> showSetupDialog;
+        std::function<std::vector<std::string>()> participantNames;
+        // Polled after the accelerators for every event the window handles.
+        std::function<void()> poll;
+    };
+    void SetSessionLink(SessionLink link) { session = std::move(link); }
+    // A chat line from the network: opens the chat window and shows it.
+    void ReceiveChat(const std::string& text);
+    // Offers a recorded game for saving when it ends (demo recording).
+    void SetRecordingOffer(std::function<void()> offer) { recordingOffer = std::move(offer); }
+    bool IsHost() const override { return session.isHost && session.isHost(); }
+    bool IsSpectator() const override { return session.isSpectator && session.isSpectator(); }
+
+    // The chat console's view of the window.
+    bool IsMultiplayerRunning() const override;
+    bool CanLocalPlayerMove() const override;
+    std::string ChatName() const override;
+    void ConnectMultiplayer() override;
+    void DisconnectMultiplayer() override;
+    void ExitProgram() override;
+    void ShowCredits() override;
+    void PlayLocalMove(int x, int y) override;
+
+    // The game session, the profile and the settings the window holds.
+    CGame& Game() { return game; }
+    CPlayerData& Profile() { return playerData; }
+    ServerSetup& ServerDefaults() { return serverSetup; }
+    bool SoundOn() const { return options.sound != 0; }
+
+    // What the player sees, for the window's tests and the other windows.
+    CMainMenu* CurrentMenu() const { return currentMenu; }
+    CMainMenu* Menu(int menuId) const;
+    CBoardView* BoardView() const { return boardView; }
+    CGameStatusBar* StatusBar() const { return statusBar; }
+    QString StatusText(int part) const;
+    QString CounterText(int side) const;
+    QString ClockText(int side) const;
+    QString NameText(int side) const;
+    bool TurnAnimationPlaying(int side) const;
+    QWidget* ClientArea() const { return client; }
+
+    // The clock in whole seconds of wall-clock time; tests may set their own.
+    void SetClockSource(std::function<int64_t()> source) { nowSeconds = std::move(source); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Creation and initialisation (ReversiDlg.cpp).
+    void CreateControls();
+    void PlaceWindow();
+    bool InitDialog();
+    void OnDestroy();
+    void CreateAccelerators();
+
+    // Menus (ReversiDlgMenus.cpp).
+    void SetMenu(int menuId);
+    void RefreshOptionChecks(bool withAltStart);
+    void EnableGameItem(int commandId, bool enabled);
+
+    // Commands (ReversiDlgCommands.cpp).
+    void OnWhoStarts(int value);
+    void OnYourColour(int colour);
+    void OnUndo();
+    void OnStatistics();
+    void OnExit();
+    void OnStartMultiplayer();
+    void OnHelpContents();
+    void OnCredits();
+    void OnAbout();
+    void OnPreferences();
+    void OnChat();
+    void ResetOptionsToDefaults();
+    bool ConfirmEndHosting();
+    void ReturnToSinglePlay();
+
+    // Controller helpers (GameController.cpp).
+    void PushDisplays();
+    void RepaintWindow();
+    void ShowTurnText();
+    void OfferRecording();
+    void PlayTurnIndicator(int side);
+    void StopTurnIndicators();
+    void SetClockFromText(int side, const std::string& text);
+    void RefreshClockTexts();
+    bool ComputerToMove() const;
+    QString SideName(int side) const;
+    int64_t Now() const;
+
+    CGame game;
+    CPlayerData playerData;
+    ServerSetup serverSetup;
+    OptionFlags options;
+
+    CMainMenu* menu129 = nullptr;
+    CMainMenu* menu163 = nullptr;
+    CMainMenu* menu164 = nullptr;
+    CMainMenu* currentMenu = nullptr;
+    QWidget* client = nullptr;
+    CBoardView* boardView = nullptr;
+    CDigitCounter* whiteCounter = nullptr;
+    CDigitCounter* blackCounter = nullptr;
+    CDigitClock* whiteClock = nullptr;
+    CDigitClock* blackClock = nullptr;
+    CTurnAnimation* whiteAnimation = nullptr;
+    CTurnAnimation* blackAnimation = nullptr;
+    CNameLabel* whiteName = nullptr;
+    CNameLabel* blackName = nullptr;
+    CGameStatusBar* statusBar = nullptr;
+    QTimer* computerMoveTimer = nullptr;
+    QTimer* clockTimer = nullptr;
+    QTimer* replayTimer = nullptr;
+
+    std::unique_ptr<CDirectSound> turnOverSound;
+    std::unique_ptr<CDirectSound> noGoSound;
+    std::unique_ptr<CDirectSound> winSound;
+    std::unique_ptr<CDirectSound> loseSound;
+    bool soundAvailable = false;
+
+    SessionLink session;
+    CChatDlg* chatDlg = nullptr;
+    std::function<void()> recordingOffer;
+
+    // Controller state.
+    int32_t yourColour = 0;
+    int32_t whoStarts = 0;
+    bool multiplayerActive = false;
+    bool computerVsComputer = false;
+    bool gameOver = true;
+    bool statsExcluded = false;
+    bool levelOfferPending = false;
+    bool recordNextGame = false;
+    bool replayActive = false;
+    int64_t blackTotal = 0;
+    int64_t whiteTotal = 0;
+    int64_t blackDisplay = 0;
+    int64_t whiteDisplay = 0;
+    int64_t turnStart = 0;
+    std::string blackClockText = "00:00";
+    std::string whiteClockText = "00:00";
+    uint32_t blackShown = 2;
+    uint32_t whiteShown = 2;
+
+    std::function<int64_t()> nowSeconds;
+    bool destroyed = false;
+    bool failedToStart = false;
+    bool placed = false;
+};

@@ -1,0 +1,142 @@
+#include "ui/ReversiDlg.h"
+
+#include "audio/DirectMusicPlayer.h"
+#include "audio/ProgramResources.h"
+#include "extras/AboutDlg.h"
+#include "extras/CreditsDlg.h"
+#include "extras/HelpWindow.h"
+#include "net/ChatDlg.h"
+#include "settings/PreferencesSheet.h"
+#include "ui/BoardView.h"
+#include "ui/CommandIds.h"
+#include "ui/MainMenu.h"
+#include "ui/ProgramGlobals.h"
+
+// The other windows the menu commands open: preferences, chat, help, credits
+// and the About box.
+
+void CReversiDlg::OnPreferences()
+{
+    PreferencesData data{playerData, serverSetup, BoardFileName, SkipSaveOnExit};
+    const PreferencesOutcome outcome = RunPreferences(
+        this, data, [this] { ResetOptionsToDefaults(); }, [this] { OnHelpContents(); });
+    if (outcome.boardChanged) {
+        if (!boardView->LoadBoard()) {
+            // Without any board picture the program cannot go on.
+            failedToStart = true;
+            reject();
+            return;
+        }
+        RepaintWindow();
+        if (!SkipSaveOnExit)
+            SaveOptions();
+    }
+    GameNameBuffer = serverSetup.gameName;
+    if (!playerData.nickname.empty())
+        LocalPlayerName = playerData.nickname;
+    UpdatePlayerNames();
+}
+
+// After "&Reset" of the preferences nothing old may be written back on close:
+// the options and the level return to their defaults as well.
+void CReversiDlg::ResetOptionsToDefaults()
+{
+    if (options.showMoves)
+        ToggleShowMoves();
+    if (options.markLast)
+        ToggleMarkLast();
+    if (options.altStartPos)
+        ToggleAltStartPos();
+    if (!options.sound && soundAvailable)
+        ToggleSound();
+    SetSkillLevel(playerData.skillLevel, false);
+}
+
+void CReversiDlg::OnChat()
+{
+    if (chatDlg == nullptr)
+        chatDlg = new CChatDlg(this, *this);
+    chatDlg->UpdatePlayerList(session.participantNames ? session.participantNames()
+                                                       : std::vector<std::string>{});
+    chatDlg->Open();
+}
+
+void CReversiDlg::ReceiveChat(const std::string& text)
+{
+    if (chatDlg == nullptr)
+        chatDlg = new CChatDlg(this, *this);
+    chatDlg->Open();
+    chatDlg->ReceiveChat(text);
+}
+
+void CReversiDlg::OnHelpContents()
+{
+    ShowHelpContents(this);
+}
+
+void CReversiDlg::OnCredits()
+{
+    CDirectMusicPlayer player(this);
+    CreditsMusic music;
+    music.start = [&player] {
+        const std::filesystem::path tune =
+            player.ExtractResourceToFile(CreditsMusicType, CreditsMusicName, CreditsMusicFile);
+        if (!tune.empty() && player.LoadAndPrepare(tune))
+            player.Play(60);
+    };
+    music.stop = [&player] { player.Stop(); };
+    ::ShowCredits(this, music);
+}
+
+void CReversiDlg::OnAbout()
+{
+    ShowAboutBox(this);
+}
+
+// The chat console's view of the window.
+
+bool CReversiDlg::IsMultiplayerRunning() const
+{
+    return multiplayerActive;
+}
+
+bool CReversiDlg::CanLocalPlayerMove() const
+{
+    return !gameOver && !computerVsComputer && !replayActive && !IsSpectator() &&
+           game.board.sideToMove == game.humanSide && !boardView->IsAnimating();
+}
+
+std::string CReversiDlg::ChatName() const
+{
+    if (!LocalPlayerName.empty())
+        return LocalPlayerName;
+    return playerData.nickname.empty() ? playerData.name : playerData.nickname;
+}
+
+void CReversiDlg::ConnectMultiplayer()
+{
+    OnStartMultiplayer();
+}
+
+void CReversiDlg::DisconnectMultiplayer()
+{
+    Disconnect();
+}
+
+void CReversiDlg::ExitProgram()
+{
+    OnExit();
+}
+
+void CReversiDlg::ShowCredits()
+{
+    OnCredits();
+}
+
+void CReversiDlg::PlayLocalMove(int x, int y)
+{
+    if (multiplayerActive)
+        SendMove(x, y);
+    if (!IsSpectator())
+        OnMove(x, y);
+}

@@ -1,0 +1,52 @@
+# The main window with its game controller, the start-up, and the program.
+# It joins the build once every part it stands on is there.
+set(discora_window_needs discora_game discora_settings discora_audio discora_ui_widgets
+    discora_record discora_extras discora_preferences discora_net_console)
+foreach(need IN LISTS discora_window_needs)
+  if(NOT TARGET ${need})
+    message(STATUS "ui: the window waits for ${need}; not built")
+    return()
+  endif()
+endforeach()
+
+find_package(OpenAL REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(DISCORA_WINDOW_FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+
+add_library(discora_ui_window STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DisplayCheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NameLabel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewPlayerDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramGlobals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QtMessageBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReversiDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgMenus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgMultiplayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StatisticsDlg.cpp)
+target_include_directories(discora_ui_window PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(discora_ui_window
+  PUBLIC Qt6::Widgets Qt6::Network discora_game discora_settings discora_record discora_audio
+         discora_ui_widgets discora_extras discora_preferences discora_net_console
+  PRIVATE ${OPENAL_LIBRARY} PkgConfig::DISCORA_WINDOW_FLUIDSYNTH)
+target_include_directories(discora_ui_window PRIVATE ${OPENAL_INCLUDE_DIR})
+
+add_executable(discora ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_compile_definitions(discora PRIVATE DISCORA_VERSION="${PROJECT_VERSION}")
+target_link_libraries(discora PRIVATE discora_ui_window)
+
+# Installed, the game finds its data in <prefix>/share/discora and shows up in
+# the desktop's menu.
+install(TARGETS discora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/discora)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/discora.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/resources/icons/discora-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME discora.png)
+endforeach()
