@@ -1,0 +1,21 @@
+// Linked into every audio test binary: before any test runs, points the
+// tests at the source tree's data and at OpenAL's silent output, unless the
+// test command already set them. The audio tests must never need a sound card
+// even when run by hand.
+#include <cstdlib>
+
+namespace {
+
+struct AudioTestEnvironment
+{
+    AudioTestEnvironment()
+    {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        setenv("DISCORA_DATA", DISCORA_TEST_SOURCE_DIR "/data", 0);
+        setenv("DISCORA_SOURCE_DIR", DISCORA_TEST_SOURCE_DIR, 0);
+    }
+};
+
+const AudioTestEnvironment environment;
+
+} // namespace
