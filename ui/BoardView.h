@@ -1,0 +1,174 @@
+#pragma once
+
+#include "Game/GameBoard.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// One square of the board in the view's pixels; both edges belong to it, as
+// the hit test reads them.
+struct SquareRect
+{
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// Rectangles of the 64 squares, column by column (index = column * 8 + row).
+using SquareRects = std::array<SquareRect, 64>;
+SquareRects MakeSquareRects(int squareSize);
+
+// The system's millisecond clock as the game counts it: unsigned 32 bits,
+// wrapping.
+uint32_t SystemMilliseconds();
+
+// The keyboard cursor: a white outline on one square, visible for 8 seconds
+// after the last cursor key.
+class BoardCursor
+{
+public:
+    using Clock = std::function<uint32_t()>;
+    static constexpr uint32_t VisibleMilliseconds = 8000;
+
+    explicit BoardCursor(Clock clock = SystemMilliseconds);
+
+    void MoveLeft() { Step(-1, 0); }
+    void MoveRight() { Step(1, 0); }
+    void MoveUp() { Step(0, -1); }
+    void MoveDown() { Step(0, 1); }
+    // Sets the square without touching the previous one; `touch` restarts the
+    // visible time.
+    void Set(int newX, int newY, bool touch);
+    Move Get() const { return {x, y}; }
+    void SetEnabled(bool on) { enabled = on ? 1 : 0; }
+    bool IsEnabled() const { return enabled != 0; }
+    bool IsIdle() const;
+    // Outlines the current square in white unless idle.
+    void Draw(class QPainter& painter) const;
+    void SetSquareSize(int size);
+
+private:
+    friend class CBoardView;
+    void Step(int dx, int dy);
+
+    Clock clock;
+    int32_t x = 2;
+    int32_t y = 2;
+    uint32_t lastKeyTime = 0;
+    int32_t previousX = 2;
+    int32_t previousY = 2;
+    SquareRects rects{};
+    int32_t squareSize = 0;
+    uint8_t enabled = 1;
+};
+
+// The drawn board: the tile on every square, the discs with their shading,
+// the turning of discs, the last-move marker, the possible-move rings and the
+// keyboard cursor. It keeps no game state; the window tells it what to draw.
+//
+// Everything is drawn into a back buffer, which is what the screen shows; a
+// repaint that the view did not cause itself (shown, uncovered, the window
+// repainted) rebuilds the whole board first, as a repaint of the board does.
+class CBoardView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CBoardView(QWidget* parent = nullptr, BoardCursor::Clock clock = SystemMilliseconds);
+    ~CBoardView() override;
+
+    // The program-wide name of the tile file; LoadBoard reads it and writes the
+    // fallback into it. Until one is given the view keeps its own.
+    void SetBoardFileName(std::string& name) { boardFileName = &name; }
+    const std::string& BoardFileName() const { return *boardFileName; }
+    // The board as last shown (the session's previousBoard).
+    void SetBoardSource(std::function<GameBoard()> source) { boardSource = std::move(source); }
+    // Plays the turn-over sound if sound is on; called once per turned disc.
+    void SetTurnOverSound(std::function<void()> sound) { turnOverSound = std::move(sound); }
+    // The window's decision whether the possible-move rings are drawn now.
+    void SetPossibleMovesUpdater(std::function<void()> update)
+    {
+        possibleMovesUpdater = std::move(update);
+    }
+    // Called after each frame of a turning disc on (x, y) is drawn, before it
+    // is erased again; d is how far the disc has narrowed on each side.
+    void SetFrameObserver(std::function<void(int x, int y, int d)> observer)
+    {
+        frameObserver = std::move(observer);
+    }
+
+    bool LoadBoard();
+    void PaintBoard();
+    void DrawDisc(int x, int y, int colour);
+    void DrawAllDiscs(const GameBoard& board);
+    void FlipDisc(int x, int y, int newColour);
+    void AnimateMove(const BoardCells& changes, int x, int y, bool drawPlaced);
+    void MarkLastMove(int x, int y, int colour, bool eraseOnly);
+    void ResetLastMove() { lastMoveX = lastMoveY = -1; }
+    // Shows the rings of `moves`, or (show false) erases the rings shown before;
+    // `moves` is then not read and may be null.
+    void ShowPossibleMoves(const MoveList* moves, bool show);
+    bool HitTest(int px, int py, int& x, int& y) const;
+    void RefreshCursor();
+
+    BoardCursor& Cursor() { return cursor; }
+    int SquareSize() const { return squareSize; }
+    QColor MarkerColour() const { return markerColour; }
+    SquareRect SquareAt(int x, int y) const { return squares[x * 8 + y]; }
+    // What the screen shows of the board, in device pixels.
+    const QImage& BoardImage() const { return surface; }
+    bool IsAnimating() const { return animating > 0; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(class QPaintEvent* event) override;
+
+private:
+    class InputBlocker;
+
+    bool LoadTile(const std::string& fileName);
+    void MakeSurface();
+    void EraseSquare(class QPainter& painter, int x, int y);
+    void DrawDiscWith(class QPainter& painter, int x, int y, int colour);
+    void Touch(const SquareRect& square);
+    void TouchAll();
+    GameBoard ShownBoard() const;
+    void WaitFrame(const class QElapsedTimer& frameClock);
+    void CatchUpRepaint();
+
+    BoardCursor cursor;
+    int32_t squareSize = 0;
+    QColor markerColour;
+    QImage tile;
+    SquareRects squares{};
+    // The tile scaled to the device pixels once, so erasing a square is one copy.
+    QImage tileSurface;
+    QImage surface;
+    MoveList shownMoves;
+    int32_t lastMoveX = -1;
+    int32_t lastMoveY = -1;
+    int32_t lastMoveColour = 0;
+
+    std::string ownBoardFileName = "Default.bmp";
+    std::string* boardFileName = &ownBoardFileName;
+    std::function<GameBoard()> boardSource;
+    std::function<void()> turnOverSound;
+    std::function<void()> possibleMovesUpdater;
+    std::function<void(int, int, int)> frameObserver;
+
+    // Parts the view drew since the last paint; a paint beyond them was asked
+    // for by someone else and rebuilds the board.
+    QRegion selfDrawn;
+    bool insidePaint = false;
+    bool repaintPending = false;
+    int animating = 0;
+};

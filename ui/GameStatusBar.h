@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QStatusBar>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+
+// The bar at the bottom of the main window: state of play, turn and move
+// texts, skill level, and an icon of the colour this program plays.
+class CGameStatusBar : public QStatusBar
+{
+    Q_OBJECT
+
+public:
+    static constexpr int PartCount = 4;
+
+    explicit CGameStatusBar(QWidget* parent = nullptr);
+
+    // Right edges of the parts in pixels; -1 runs to the bar's right edge.
+    void SetParts(const std::array<int, PartCount>& rightEdges);
+    QRect PartRect(int part) const;
+    void SetText(int part, const QString& text);
+    QString Text(int part) const;
+    void SetTipText(int part, const QString& text);
+    QString TipText(int part) const;
+
+    // 0 = Black, anything else White; a spectator gets the spectator icon
+    // whatever the colour.
+    void SetColourIcon(int colour);
+    int Colour() const { return colour; }
+    int ShownIconId() const { return shownIcon; }
+    void SetSpectatorCheck(std::function<bool()> isSpectator)
+    {
+        spectatorCheck = std::move(isSpectator);
+    }
+
+protected:
+    void resizeEvent(class QResizeEvent* event) override;
+
+private:
+    void PlaceParts();
+
+    std::array<QLabel*, PartCount> parts{};
+    std::array<int, PartCount> rightEdges{};
+    std::function<bool()> spectatorCheck;
+    int colour = 0;
+    int shownIcon = 0;
+};

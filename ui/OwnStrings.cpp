@@ -1,0 +1,54 @@
+#include "ui/OwnStrings.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+// The table is assembled from one file per contributor, so that each adds its
+// texts without touching another's file; a missing file contributes nothing.
+constexpr OwnString kOwnStrings[] = {
+#include "ui/strings/numbered.inc"
+#include "ui/strings/widgets.inc"
+#if __has_include("ui/strings/window.inc")
+#include "ui/strings/window.inc"
+#endif
+#if __has_include("ui/strings/extras.inc")
+#include "ui/strings/extras.inc"
+#endif
+#if __has_include("ui/strings/settings.inc")
+#include "ui/strings/settings.inc"
+#endif
+#if __has_include("ui/strings/net.inc")
+#include "ui/strings/net.inc"
+#endif
+};
+
+// Sorted by id for lookups; with duplicate ids the first listed wins, and a
+// test keeps the table free of them.
+const std::vector<OwnString>& SortedStrings()
+{
+    static const std::vector<OwnString> sorted = [] {
+        std::vector<OwnString> table(std::begin(kOwnStrings), std::end(kOwnStrings));
+        std::stable_sort(table.begin(), table.end(),
+                         [](const OwnString& a, const OwnString& b) { return a.id < b.id; });
+        return table;
+    }();
+    return sorted;
+}
+
+} // namespace
+
+std::span<const OwnString> OwnStringTable()
+{
+    return kOwnStrings;
+}
+
+const char* FindOwnString(int id)
+{
+    const std::vector<OwnString>& table = SortedStrings();
+    auto it = std::lower_bound(table.begin(), table.end(), id,
+                               [](const OwnString& entry, int key) { return entry.id < key; });
+    return (it != table.end() && it->id == id) ? it->text : nullptr;
+}

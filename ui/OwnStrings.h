@@ -1,0 +1,17 @@
+#pragma once
+
+#include <span>
+
+// The program's own numbered texts, the ones a language file may replace.
+// Several parts of the program contribute their texts from ui/strings/*.inc.
+struct OwnString
+{
+    int id;
+    const char* text;
+};
+
+// Every own text, in the order the .inc files list them.
+std::span<const OwnString> OwnStringTable();
+
+// The own text of `id`, or nullptr when the program has none.
+const char* FindOwnString(int id);

@@ -1,0 +1,22 @@
+# The widgets of the main window: board view, displays, numbered strings and
+# the game's pictures, each usable and testable alone.
+add_library(discora_ui_widgets STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/Artwork.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoardView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DigitCells.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DigitClock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DigitCounter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameStatusBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LanguageModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LocalStrings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OwnStrings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerNames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TurnAnimation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/resources/widgets.qrc)
+target_include_directories(discora_ui_widgets PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(discora_ui_widgets PUBLIC Qt6::Widgets discora_rules discora_settings_base)
+# The own string table includes the other parts' string files when they exist;
+# a file that appears later must still rebuild it.
+file(GLOB discora_string_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/strings/*.inc)
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/OwnStrings.cpp APPEND PROPERTY OBJECT_DEPENDS
+  ${discora_string_files})
