@@ -62,7 +62,11 @@ public:
     void NewGame();
     void Reset();
     void StartRecording();
+    // Plays a move of the side to move; false, with nothing changed, when it
+    // is illegal. Clears computerMoveReady.
     bool MakeMove(int x, int y);
+    // Back to the position before the player's last move, with every computer
+    // move after it; false when there is nothing to take back.
     bool Undo();
     void SetBoard(const GameBoard& newBoard);
     bool IsLegal(int x, int y) const;
@@ -72,6 +76,8 @@ public:
     // Writes the text of `status`; the "%s" of Playing is the controller's to fill.
     GameStatus GetStatusText(std::string& text) const;
     Move NextMoveForKey(int key, int x, int y) const;
+    // Stops the computer's search before the board is replaced, and waits for
+    // the worker to acknowledge: checked every 200 ms, at most 4 seconds.
     void CancelThinking();
     void CountDiscs();
     // Wakes the worker to choose a move for the current board. The caller makes
