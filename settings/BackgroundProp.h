@@ -1,0 +1,48 @@
+#pragma once
+
+#include "settings/PropertyPage.h"
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+
+// The boards the player can choose: the names of the "*.bmp" tiles in the data
+// folder's GFX/ and the user's own GFX/, without the ".bmp", once each
+// (names compare without regard to case), sorted without regard to case.
+std::vector<std::string> ListBoardNames();
+
+// The tile `fileName` as the board would load it (data folder first, then the
+// user's folder), or a null image when there is none that a board can use.
+QImage LoadBoardTile(const std::string& fileName);
+
+// "Board": the list of boards with a preview of the chosen tile. A double
+// click takes the board at once, even if the sheet is then cancelled.
+class CBackgroundProp : public CPropertyPage
+{
+    Q_OBJECT
+
+public:
+    CBackgroundProp(std::string& boardFileName, QWidget* parent = nullptr);
+
+    bool OnApply() override;
+
+    // Lists the boards again and selects the current one (after a reset).
+    void Reload();
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void ShowPreview(const std::string& fileName);
+    void SelectionChanged();
+    void TakeBoard(QListWidgetItem* item);
+
+    std::string& boardFileName;
+    QListWidget* boards;
+    QLabel* preview;
+};

@@ -1,0 +1,176 @@
+#include "settings/ServerProp.h"
+
+#include "settings/ServerSetup.h"
+#include "ui/LocalStrings.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int IDS_DEFAULT_SETTINGS = 1220;
+constexpr int IDS_GAME_NAME = 1221;
+constexpr int IDS_ALLOW_SPECTATORS = 1222;
+constexpr int IDS_MAX_SPECTATORS = 1223;
+constexpr int IDS_SPECTATOR_HINTS = 1224;
+constexpr int IDS_SPECTATOR_CHAT = 1225;
+constexpr int IDS_TIME_ATTACK = 1226;
+constexpr int IDS_MAX_TIME = 1227;
+constexpr int IDS_GAME_MODE = 1228;
+constexpr int IDS_ONE_ON_ONE = 1229;
+constexpr int IDS_TOURNAMENT = 1230;
+constexpr int IDS_TOURNAMENT_NOTE = 1231;
+
+QString Text(int id)
+{
+    return QString::fromStdString(LoadLocalString(id));
+}
+
+} // namespace
+
+CServerProp::CServerProp(ServerSetup& setup, const bool& skipSave, QWidget* parent)
+    : CPropertyPage(parent), setup(&setup), skipSave(skipSave), gameNameEdit(new QLineEdit),
+      allowSpectatorsBox(new QCheckBox(Text(IDS_ALLOW_SPECTATORS))),
+      maxSpectatorsEdit(new QLineEdit), spectatorHintsBox(new QCheckBox(Text(IDS_SPECTATOR_HINTS))),
+      spectatorChatBox(new QCheckBox(Text(IDS_SPECTATOR_CHAT))),
+      timeAttackBox(new QCheckBox(Text(IDS_TIME_ATTACK))), maxTimeEdit(new QLineEdit),
+      oneOnOne(new QRadioButton(Text(IDS_ONE_ON_ONE))),
+      tournament(new QRadioButton(Text(IDS_TOURNAMENT)))
+{
+    setObjectName("serverPage");
+    gameNameEdit->setObjectName("gameName");
+    allowSpectatorsBox->setObjectName("allowSpectators");
+    maxSpectatorsEdit->setObjectName("maxSpectators");
+    spectatorHintsBox->setObjectName("spectatorHints");
+    spectatorChatBox->setObjectName("spectatorChat");
+    timeAttackBox->setObjectName("timeAttack");
+    maxTimeEdit->setObjectName("maxTime");
+    oneOnOne->setObjectName("oneOnOne");
+    tournament->setObjectName("tournament");
+
+    gameNameEdit->setMaxLength(GameNameLimit);
+    maxTimeEdit->setMaxLength(MaxTimeLimit);
+    // Spectators, time attack and tournaments need a dedicated server.
+    for (QWidget* off :
+         std::initializer_list<QWidget*>{allowSpectatorsBox, maxSpectatorsEdit, spectatorHintsBox,
+                                         spectatorChatBox, timeAttackBox, maxTimeEdit, tournament})
+        off->setEnabled(false);
+
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(oneOnOne, 0);
+    modes->addButton(tournament, 1);
+
+    auto* spectators = new QHBoxLayout;
+    spectators->addWidget(allowSpectatorsBox);
+    spectators->addStretch(1);
+    spectators->addWidget(new QLabel(Text(IDS_MAX_SPECTATORS)));
+    spectators->addWidget(maxSpectatorsEdit);
+    maxSpectatorsEdit->setMaximumWidth(60);
+    auto* time = new QHBoxLayout;
+    time->addWidget(new QLabel(Text(IDS_MAX_TIME)));
+    time->addWidget(maxTimeEdit);
+    maxTimeEdit->setMaximumWidth(90);
+    time->addStretch(1);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(Text(IDS_GAME_NAME)));
+    nameRow->addWidget(gameNameEdit, 1);
+
+    auto* modeGroup = new QGroupBox(Text(IDS_GAME_MODE));
+    auto* modeLayout = new QVBoxLayout(modeGroup);
+    modeLayout->addWidget(oneOnOne);
+    modeLayout->addWidget(tournament);
+    auto* note = new QLabel(Text(IDS_TOURNAMENT_NOTE));
+    note->setWordWrap(true);
+    modeLayout->addWidget(note);
+
+    auto* group = new QGroupBox(Text(IDS_DEFAULT_SETTINGS));
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addLayout(nameRow);
+    groupLayout->addLayout(spectators);
+    groupLayout->addWidget(spectatorHintsBox);
+    groupLayout->addWidget(spectatorChatBox);
+    groupLayout->addWidget(timeAttackBox);
+    groupLayout->addLayout(time);
+    groupLayout->addWidget(modeGroup);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addStretch(1);
+}
+
+void CServerProp::OnInitDialog()
+{
+    maxSpectators = setup->maxSpectators;
+    gameName = QString::fromStdString(setup->gameName);
+    maxTime = QString::fromStdString(setup->FormatMaxTime());
+    timeAttack = setup->timeAttack != 0;
+    spectatorHints = setup->allowSpectatorHints != 0;
+    spectatorChat = setup->allowSpectatorChat != 0;
+    allowSpectators = setup->allowSpectators != 0;
+    // Tournaments are for dedicated servers: the page always offers One on One.
+    gameMode = 0;
+
+    gameNameEdit->setText(gameName);
+    maxSpectatorsEdit->setText(QString::number(maxSpectators));
+    maxTimeEdit->setText(maxTime);
+    allowSpectatorsBox->setChecked(allowSpectators);
+    spectatorHintsBox->setChecked(spectatorHints);
+    spectatorChatBox->setChecked(spectatorChat);
+    timeAttackBox->setChecked(timeAttack);
+    oneOnOne->setChecked(gameMode == 0);
+    tournament->setChecked(gameMode == 1);
+
+    // Changes by the user mark the page; filling it above does not.
+    for (QLineEdit* edit : {gameNameEdit, maxSpectatorsEdit, maxTimeEdit})
+        connect(edit, &QLineEdit::textChanged, this, [this] { SetModified(true); });
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             allowSpectatorsBox, oneOnOne, tournament, spectatorHintsBox, spectatorChatBox,
+             timeAttackBox})
+        connect(button, &QAbstractButton::clicked, this, [this] { SetModified(true); });
+}
+
+bool CServerProp::TakeFromControls()
+{
+    int spectators = 0;
+    if (!CheckMaxChars(gameNameEdit, GameNameLimit) ||
+        !CheckInteger(maxSpectatorsEdit, MinSpectators, MaxSpectators, spectators) ||
+        !CheckMaxChars(maxTimeEdit, MaxTimeLimit))
+        return false;
+    gameName = gameNameEdit->text();
+    maxSpectators = spectators;
+    maxTime = maxTimeEdit->text();
+    allowSpectators = allowSpectatorsBox->isChecked();
+    spectatorHints = spectatorHintsBox->isChecked();
+    spectatorChat = spectatorChatBox->isChecked();
+    timeAttack = timeAttackBox->isChecked();
+    gameMode = tournament->isChecked() ? 1 : 0;
+    return true;
+}
+
+bool CServerProp::OnKillActive()
+{
+    return TakeFromControls();
+}
+
+bool CServerProp::OnApply()
+{
+    if (!TakeFromControls())
+        return false;
+    setup->maxSpectators = maxSpectators;
+    setup->allowSpectators = allowSpectators ? 1 : 0;
+    setup->allowSpectatorChat = spectatorChat ? 1 : 0;
+    setup->allowSpectatorHints = spectatorHints ? 1 : 0;
+    setup->gameMode = static_cast<int16_t>(gameMode);
+    setup->timeAttack = timeAttack ? 1 : 0;
+    setup->gameName = gameName.toStdString();
+    setup->ParseMaxTime(maxTime.toStdString());
+    if (!skipSave)
+        setup->SaveServerSetup();
+    return CPropertyPage::OnApply();
+}
