@@ -223,7 +223,11 @@ Move CGame::NextMoveForKey(int key, int x, int y) const
 
 void CGame::CancelThinking()
 {
-    if (board.sideToMove == humanSide || moveCount == 0)
+    // While the computer plays both sides (randomTieBreak is set exactly then)
+    // the player's colour is searched for too, and a new game started during
+    // that search must stop it as well.
+    const bool playersTurn = board.sideToMove == humanSide && !randomTieBreak;
+    if (playersTurn || moveCount == 0)
         return;
     // Setting the flag and finding it already set is one step, and reading the
     // worker's last acknowledgement orders its reads of the board before ours.

@@ -100,6 +100,25 @@ TEST(ComputerWorker, NewGameWhileSearchingDiscardsTheOldMove)
     EXPECT_TRUE(game.MakeMove(game.computerMove.x, game.computerMove.y));
 }
 
+TEST(ComputerWorker, NewDemoGameStopsASearchForThePlayersColour)
+{
+    CGame game;
+    ComputerToMove(game, Parsed(DeepPosition), 9);
+    // Computer against computer: the player's colour is the computer's too.
+    game.humanSide = game.board.sideToMove;
+    game.randomTieBreak = true;
+    game.RequestComputerMove();
+
+    game.NewGame();
+
+    EXPECT_FALSE(game.computerMoveReady.load());
+    EXPECT_EQ(game.board, StartPosition(false));
+    game.searchDepth = 2;
+    game.RequestComputerMove();
+    ASSERT_TRUE(WaitForComputerMove(game));
+    EXPECT_TRUE(IsListed(game, game.computerMove)) << SquareName(game.computerMove);
+}
+
 TEST(ComputerWorker, ClosingWhileSearchingEndsTheThread)
 {
     auto game = std::make_unique<CGame>();
