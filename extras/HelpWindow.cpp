@@ -1,0 +1,228 @@
+#include "extras/HelpWindow.h"
+
+#include "settings/Paths.h"
+#include "ui/LocalStrings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// The pages are files in the data folder, which a user may have changed:
+// every read is bounded, and nothing outside the help folder is shown.
+constexpr qint64 kMaxPageBytes = 2 * 1024 * 1024;
+constexpr qint64 kMaxContentsBytes = 64 * 1024;
+constexpr int kMaxContentsEntries = 200;
+constexpr const char* kContentsFile = "contents.txt";
+
+QString Text(int id)
+{
+    return QString::fromStdString(LoadLocalString(id));
+}
+
+QString FolderPath()
+{
+    return QString::fromStdString(CHelpWindow::HelpFolder().string());
+}
+
+bool IsPageName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+\\.html?$"));
+    return pattern.match(name).hasMatch();
+}
+
+// A browser that loads only files inside the help folder and of a sane size;
+// everything else (a link to another folder, a huge file) shows as missing.
+class HelpBrowser : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QUrl resolved = source().resolved(name);
+        if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
+            return {};
+        const QFileInfo file(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path());
+        const QString folder = QFileInfo(FolderPath()).canonicalFilePath();
+        const QString path = file.canonicalFilePath();
+        if (folder.isEmpty() || path.isEmpty() || !path.startsWith(folder + QLatin1Char('/')) ||
+            file.size() > kMaxPageBytes)
+            return {};
+        return QTextBrowser::loadResource(type, QUrl::fromLocalFile(path));
+    }
+};
+
+} // namespace
+
+CHelpWindow::CHelpWindow(QWidget* owner)
+    : QWidget(owner, Qt::Window), contentsList(new QListWidget(this)),
+      browser(new HelpBrowser(this)), contentsButton(new QPushButton(Text(1005), this)),
+      backButton(new QPushButton(Text(1002), this)),
+      forwardButton(new QPushButton(Text(1003), this))
+{
+    setWindowTitle(Text(1000));
+    resize(760, 540);
+
+    browser->setOpenExternalLinks(true);
+    browser->setSearchPaths({FolderPath()});
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(contentsButton);
+    buttons->addWidget(backButton);
+    buttons->addWidget(forwardButton);
+    buttons->addStretch();
+
+    auto* contentsPane = new QWidget(this);
+    auto* contentsLayout = new QVBoxLayout(contentsPane);
+    contentsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* contentsTitle = new QLabel(Text(1001), contentsPane);
+    contentsTitle->setBuddy(contentsList);
+    contentsLayout->addWidget(contentsTitle);
+    contentsLayout->addWidget(contentsList);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(contentsPane);
+    splitter->addWidget(browser);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 560});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter, 1);
+
+    connect(contentsButton, &QPushButton::clicked, this, &CHelpWindow::ShowContents);
+    connect(backButton, &QPushButton::clicked, browser, &QTextBrowser::backward);
+    connect(forwardButton, &QPushButton::clicked, browser, &QTextBrowser::forward);
+    connect(browser, &QTextBrowser::backwardAvailable, backButton, &QWidget::setEnabled);
+    connect(browser, &QTextBrowser::forwardAvailable, forwardButton, &QWidget::setEnabled);
+    connect(browser, &QTextBrowser::sourceChanged, this, &CHelpWindow::SelectPage);
+    connect(contentsList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < pages.size() && pages[row] != CurrentPage())
+            ShowTopic(pages[row]);
+    });
+    backButton->setEnabled(false);
+    forwardButton->setEnabled(false);
+
+    LoadContents();
+}
+
+std::filesystem::path CHelpWindow::HelpFolder()
+{
+    return DataPath("help");
+}
+
+void CHelpWindow::LoadContents()
+{
+    contentsList->clear();
+    pages.clear();
+    QFile file(FolderPath() + QLatin1Char('/') + QLatin1String(kContentsFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QStringList lines =
+        QString::fromUtf8(file.read(kMaxContentsBytes)).split(QLatin1Char('\n'));
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype bar = line.indexOf(QLatin1Char('|'));
+        if (bar <= 0)
+            continue;
+        const QString page = line.left(bar).trimmed();
+        const QString title = line.mid(bar + 1).trimmed();
+        if (!IsPageName(page) || title.isEmpty() || pages.contains(page))
+            continue;
+        pages.append(page);
+        contentsList->addItem(title);
+        if (pages.size() >= kMaxContentsEntries)
+            break;
+    }
+}
+
+void CHelpWindow::ShowContents()
+{
+    ShowTopic(QLatin1String(kContentsPage));
+}
+
+void CHelpWindow::ShowTopic(const QString& page)
+{
+    const QString file = page.section(QLatin1Char('#'), 0, 0);
+    const QString path = FolderPath() + QLatin1Char('/') + file;
+    if (!IsPageName(file) || !QFileInfo::exists(path)) {
+        browser->setHtml(
+            QStringLiteral("<p>%1</p>").arg(Text(1004).arg(FolderPath()).toHtmlEscaped()));
+        SelectPage(QUrl());
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(path);
+    if (page.contains(QLatin1Char('#')))
+        url.setFragment(page.section(QLatin1Char('#'), 1));
+    browser->setSource(url);
+}
+
+QString CHelpWindow::CurrentPage() const
+{
+    const QUrl source = browser->source();
+    return source.isEmpty() ? QString() : QFileInfo(source.path()).fileName();
+}
+
+void CHelpWindow::SelectPage(const QUrl& source)
+{
+    // The browser announces a new page before source() reports it.
+    const QSignalBlocker blocker(contentsList);
+    const qsizetype row =
+        source.isEmpty() ? -1 : pages.indexOf(QFileInfo(source.path()).fileName());
+    contentsList->setCurrentRow(static_cast<int>(row));
+    if (row < 0)
+        contentsList->clearSelection();
+}
+
+void CHelpWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else if (event->matches(QKeySequence::Back))
+        browser->backward();
+    else if (event->matches(QKeySequence::Forward))
+        browser->forward();
+    else if (event->key() == Qt::Key_F1)
+        ShowContents();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+CHelpWindow* ShowHelpTopic(QWidget* owner, const QString& page)
+{
+    static QPointer<CHelpWindow> unowned;
+    CHelpWindow* window =
+        owner ? owner->findChild<CHelpWindow*>(QString(), Qt::FindDirectChildrenOnly)
+              : unowned.data();
+    if (!window) {
+        window = new CHelpWindow(owner);
+        if (!owner) {
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            unowned = window;
+        }
+    }
+    window->ShowTopic(page);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+CHelpWindow* ShowHelpContents(QWidget* owner)
+{
+    return ShowHelpTopic(owner, QLatin1String(CHelpWindow::kContentsPage));
+}
