@@ -18,9 +18,17 @@ function(discora_add_test)
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS "${T_LABELS}"
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ALSOFT_DRIVERS=null;DISCORA_DATA=${CMAKE_SOURCE_DIR}/data;DISCORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    DISCOVERY_TIMEOUT 60)
+  # gtest_discover_tests flattens list values given in PROPERTIES, so the
+  # properties are set by a script that ctest runs after discovery.
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
+  file(GENERATE OUTPUT ${properties_file} CONTENT
+"if(${T_NAME}_TESTS)
+  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES
+    LABELS [==[${T_LABELS}]==]
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;ALSOFT_DRIVERS=null;DISCORA_DATA=${CMAKE_SOURCE_DIR}/data;DISCORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
