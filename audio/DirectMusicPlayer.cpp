@@ -102,7 +102,6 @@ void CDirectMusicPlayer::Initialize()
             timeText = "00:00";
         }
         portIndex = -1;
-        ownsDirectMusic = true;
         performance = std::make_unique<CMusicPerformance>();
         if (!performance->Create())
             throw CDirectMusicPlayerException(3);
@@ -156,13 +155,11 @@ void CDirectMusicPlayer::StartNotifications()
         throw CDirectMusicPlayerException(17);
     if (notificationThread.joinable())
         return;
-    notificationsRegistered = true;
     notificationThread = std::thread(&CDirectMusicPlayer::NotificationThread, this);
 }
 
 void CDirectMusicPlayer::StopNotifications()
 {
-    notificationsRegistered = false;
     if (!notificationThread.joinable())
         return;
     // The thread wakes at least every StreamPeriod, so joining never waits long.
@@ -336,7 +333,6 @@ void CDirectMusicPlayer::StartSegment()
     const std::int64_t startTick = ToFileTicks(startPoint);
     if (!performance->StartPlayer(playCount, masterTempo, static_cast<int>(startTick)))
         throw CDirectMusicPlayerException(7);
-    segmentStatePlaying = true;
     {
         std::lock_guard guard(noticeLock);
         following = {};
@@ -363,12 +359,14 @@ void CDirectMusicPlayer::Pause()
         if (playState == Playing) {
             seekPoint = ToMusicTime(performance->StopPlayer());
             startPoint = seekPoint;
-            segmentStatePlaying = false;
+            bool wasPlaying = false;
             {
                 std::lock_guard guard(noticeLock);
+                wasPlaying = following.active;
                 following.active = false;
             }
-            PostNotice({NoticeType::Performance, MusicStopped});
+            if (wasPlaying)
+                PostNotice({NoticeType::Performance, MusicStopped});
             playState = Paused;
         } else if (playState == Paused) {
             StartSegment();
@@ -384,20 +382,21 @@ void CDirectMusicPlayer::Stop()
     if (!performance)
         return;
     performance->StopPlayer();
-    if (segmentStatePlaying) {
-        segmentStatePlaying = false;
-        {
-            std::lock_guard guard(noticeLock);
-            following.active = false;
+    bool aborted = false;
+    {
+        // A segment that has already ended is not aborted again.
+        std::lock_guard guard(noticeLock);
+        aborted = following.active;
+        following.active = false;
+        if (aborted) {
             notices.push_back({NoticeType::Segment, SegmentAbort});
             notices.push_back({NoticeType::Performance, MusicStopped});
         }
+        if (playState != Paused)
+            timeText = "00:00";
+    }
+    if (aborted)
         events.SetFirst();
-    }
-    if (playState != Paused) {
-        std::lock_guard guard(noticeLock);
-        timeText = "00:00";
-    }
     playState = Stopped;
 }
 
@@ -510,23 +509,28 @@ void CDirectMusicPlayer::Follow(const CMusicPerformance::Progress& progress)
     Following& f = following;
     if (!f.active || progress.generation != f.generation || f.ticksPerQuarter == 0)
         return;
-    const std::int64_t tick = progress.tick;
-    if (tick < f.lastTick && !progress.finished) {
+    // FluidSynth lets the player run on for a while after the last repeat
+    // so that notes can ring out; the segment ends at its length all the same.
+    const std::int64_t tick = std::min<std::int64_t>(progress.tick, f.lengthTicks);
+    if (tick < f.lastTick) {
         notices.push_back({NoticeType::Segment, SegmentLoop});
         if (f.playsLeft > 0)
             --f.playsLeft;
         f.lastBeat = -1;
+        f.almostEndSent = false;
     }
-    if (const std::int64_t beat = tick / f.ticksPerQuarter; beat != f.lastBeat) {
+    const bool lastPlay = f.playsLeft == 1;
+    if (const std::int64_t beat = tick / f.ticksPerQuarter;
+        beat != f.lastBeat && tick < f.lengthTicks) {
         f.lastBeat = beat;
         notices.push_back({NoticeType::Value, 0,
                            static_cast<std::uint32_t>(beat % std::max(1, f.beatsPerMeasure))});
     }
-    if (f.playsLeft == 1 && !f.almostEndSent && f.lengthTicks - tick <= f.ticksPerQuarter) {
+    if (lastPlay && !f.almostEndSent && f.lengthTicks - tick <= f.ticksPerQuarter) {
         f.almostEndSent = true;
         notices.push_back({NoticeType::Segment, SegmentAlmostEnd});
     }
-    if (progress.finished) {
+    if ((lastPlay && tick >= f.lengthTicks) || progress.finished) {
         f.active = false;
         notices.push_back({NoticeType::Segment, SegmentEnd});
         notices.push_back({NoticeType::Performance, MusicStopped});

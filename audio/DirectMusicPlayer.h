@@ -134,10 +134,8 @@ private:
     bool collectionLoaded = false;
     std::unique_ptr<CMusicPerformance> performance;
     std::optional<MidiSummary> segment;
-    bool segmentStatePlaying = false;
     CAutoResetEventPair events; // first: notification, second: quit
     std::thread notificationThread;
-    bool notificationsRegistered = false;
     mutable std::mutex noticeLock;
     std::deque<Notice> notices;
     std::string timeText = "00:00";
@@ -153,7 +151,6 @@ private:
     std::array<ResourceFile, MaxResourceFiles> resourceFiles;
     int resourceFileCount = 0;
     bool initialized = false;
-    bool ownsDirectMusic = true;
     // How the notification thread follows the playing segment (under noticeLock).
     struct Following
     {
