@@ -18,8 +18,9 @@ namespace {
 // How often the notification thread wakes to feed the stream when no
 // notification event arrives; four 2048-frame buffers last 186 ms.
 constexpr auto StreamPeriod = std::chrono::milliseconds(20);
-// FluidSynth's own gain, the level that 0 dB of master volume stands for.
-constexpr double UnityGain = 0.2;
+// The synthesiser gain that 0 dB of master volume stands for: FluidSynth's
+// default of 0.2 leaves the General MIDI SoundFont too quiet beside the effects.
+constexpr double UnityGain = 0.6;
 // The segment's tempo is read this far into it, in music time.
 constexpr std::int64_t TempoProbeTime = 2000;
 
@@ -105,7 +106,7 @@ void CDirectMusicPlayer::Initialize()
         performance = std::make_unique<CMusicPerformance>();
         if (!performance->Create())
             throw CDirectMusicPlayerException(3);
-        if (!performance->Init())
+        if (!performance->Init() || !performance->SetGain(UnityGain))
             throw CDirectMusicPlayerException(4);
         EnumeratePorts();
         loaderFolder = fs::path();
