@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <chrono>
@@ -35,14 +36,15 @@ QRectF Inset(const SquareRect& r, double by)
                   (r.bottom - r.top) - 2 * by);
 }
 
-// A hollow ring whose outline of `width` pixels lies inside the box inset by `inset`.
+// A hollow ring whose outline of `width` pixels lies inside the box inset by
+// `inset`: the band between that ellipse and the one `width` pixels further in.
 void DrawRing(QPainter& painter, const SquareRect& square, int inset, int width, QColor colour)
 {
-    QPen pen(colour);
-    pen.setWidth(width);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(Inset(square, inset + width / 2.0));
+    QPainterPath band;
+    band.setFillRule(Qt::OddEvenFill);
+    band.addEllipse(Inset(square, inset));
+    band.addEllipse(Inset(square, inset + width));
+    painter.fillPath(band, colour);
 }
 
 void FillEllipse(QPainter& painter, const QRectF& box, QColor colour)

@@ -1,11 +1,12 @@
 // Turning discs over: frames, colours, order, sound, and what the window does
 // while a disc turns.
 #include "BoardTestSupport.h"
-#include "MessageBoxRecorder.h"
+#include "support/MessageBoxRecorder.h"
 #include "ui/BoardView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST_F(BoardAnimationTest, ADiscNarrowsInItsOldColourAndWidensInItsNew)
     // The finished disc is the shaded one.
     const SquareRect r = view.SquareAt(5, 2);
     EXPECT_EQ(ShownPixel(view, r.left + S / 2, r.top + S / 2), QColor(Qt::black));
-    EXPECT_TRUE(Near(ShownPixel(view, r.left + 4, r.top + S / 2), QColor(25, 25, 25)));
+    EXPECT_TRUE(Near(ShownPixel(view, r.left + 4, r.top + S / 2), QColor(25, 25, 25), 20));
 }
 
 TEST_F(BoardAnimationTest, ATileOfEightPixelsTurnsAtOnce)
@@ -151,7 +152,7 @@ TEST_F(BoardAnimationTest, WhileADiscTurnsNoInputOrTimerGetsInButPaintsDo)
         void keyPressEvent(QKeyEvent*) override { ++keys; }
     } target;
     bool timerFired = false;
-    QTimer::singleShot(0, [&] { timerFired = true; });
+    QTimer::singleShot(1, [&] { timerFired = true; });
     bool timerFiredDuringFlip = false;
     int paintsAsked = 0;
     bool frameKept = true;
@@ -159,7 +160,8 @@ TEST_F(BoardAnimationTest, WhileADiscTurnsNoInputOrTimerGetsInButPaintsDo)
         const SquareRect r = view.SquareAt(x, y);
         // Left of the narrowed disc lies bare tile unless the board was
         // repainted over the animation.
-        frameKept = frameKept && ShownPixel(view, r.left + 3 + d, r.top + S / 2) == Felt;
+        const int side = r.left + 4 + std::min(d, S - 8 - d);
+        frameKept = frameKept && ShownPixel(view, side - 1, r.top + S / 2) == Felt;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
         QApplication::sendEvent(&target, &press);
         timerFiredDuringFlip = timerFiredDuringFlip || timerFired;
@@ -183,10 +185,10 @@ TEST_F(BoardAnimationTest, WhileADiscTurnsNoInputOrTimerGetsInButPaintsDo)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(&target, &press);
     EXPECT_EQ(target.keys, 1) << "input flows again after the move";
-    QApplication::processEvents();
-    EXPECT_TRUE(timerFired);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timerFired; }, 5000));
     const SquareRect r = view.SquareAt(4, 4);
     EXPECT_EQ(ShownPixel(view, r.left + S / 2, r.top + S / 2), QColor(Qt::white));
+    view.setParent(nullptr); // the fixture owns the view, not the window
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // On a display with two device pixels to a pixel the board is drawn at the
 // display's density, not scaled up.
 #include "BoardTestSupport.h"
-#include "MessageBoxRecorder.h"
+#include "support/MessageBoxRecorder.h"
 #include "ui/BoardView.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Draws a board in play with the game's own tile, as the player sees it, and
 // keeps the picture (build folder, artifacts/board.png) for the documentation.
-#include "MessageBoxRecorder.h"
-#include "TempHome.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempHome.h"
 #include "ui/BoardView.h"
 
 #include <QDir>

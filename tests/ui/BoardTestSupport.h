@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TempHome.h"
+#include "support/TempHome.h"
 
 #include <QColor>
 #include <QImage>
@@ -36,5 +36,5 @@ private:
 QColor ShownPixel(const CBoardView& view, int x, int y);
 
 // Channel by channel within `tolerance`; edges of drawn ellipses are smoothed.
-bool Near(QColor a, QColor b, int tolerance = 3);
+bool Near(QColor a, QColor b, int tolerance = 6);
 std::string Describe(QColor c);

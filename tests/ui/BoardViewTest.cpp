@@ -2,7 +2,7 @@
 // keyboard cursor of the board view.
 #include "ui/BoardView.h"
 #include "BoardTestSupport.h"
-#include "MessageBoxRecorder.h"
+#include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@ namespace {
 
 const QColor Felt(30, 110, 60);
 const QColor Grid(20, 70, 40);
-constexpr int S = 40;
+// An odd width puts the middle row through the centre of every drawn ring.
+constexpr int S = 51;
 
 class BoardViewTest : public ::testing::Test
 {
@@ -198,7 +199,7 @@ TEST_F(BoardViewTest, LastMoveMarkerIsThreeRedRingsInsideTheDisc)
     view.DrawDisc(1, 1, WhiteDisc);
     view.MarkLastMove(1, 1, WhiteDisc, false);
     EXPECT_EQ(OnMiddleRow(4, 2, 16), QColor(Qt::black));
-    EXPECT_TRUE(Near(OnMiddleRow(1, 1, 16), QColor(170, 0, 0)));
+    EXPECT_TRUE(Near(OnMiddleRow(1, 1, 16), QColor(170, 0, 0))) << Describe(OnMiddleRow(1, 1, 16));
 
     // Erasing redraws the stored disc whatever square is passed, and forgets it.
     view.MarkLastMove(6, 6, BlackDisc, true);

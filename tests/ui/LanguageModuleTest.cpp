@@ -204,15 +204,18 @@ TEST(GermanTranslation, CoversTheNumberedTextsWithTheSameArguments)
     for (const OwnString& own : OwnStringTable()) {
         const bool mine = (own.id >= 100 && own.id < 200) || (own.id >= 800 && own.id < 1000);
         auto it = german.find(own.id);
-        if (mine)
+        if (mine) {
             EXPECT_NE(it, german.end()) << "string " << own.id << " has no German text";
-        if (it != german.end())
+        }
+        if (it != german.end()) {
             EXPECT_EQ(FormatSpecifiers(it->second), FormatSpecifiers(own.text))
                 << "string " << own.id;
+        }
     }
     for (const auto& [id, text] : german) {
-        if ((id >= 100 && id < 200) || (id >= 800 && id < 1000))
+        if ((id >= 100 && id < 200) || (id >= 800 && id < 1000)) {
             EXPECT_NE(FindOwnString(id), nullptr) << "German text " << id << " translates nothing";
+        }
     }
 }
 

@@ -9,6 +9,7 @@ namespace {
 TEST(GameStatusBar, FourPartsAtTheirWidthsFromTheRightEdge)
 {
     CGameStatusBar bar;
+    bar.show();
     for (int width : {421, 640}) {
         bar.resize(width, 22);
         EXPECT_EQ(bar.PartRect(0).left(), 0);

@@ -1,18 +1,21 @@
 # Tests of the board view, the displays, the numbered strings and the pictures.
+add_library(discora_ui_widgets_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/BoardTestSupport.cpp)
+target_link_libraries(discora_ui_widgets_test_support PUBLIC discora_ui_widgets discora_test_support)
+
 discora_add_test(NAME test_ui_strings
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/OwnStringsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LanguageModuleTest.cpp
-  LIBS discora_ui_widgets
+  LIBS discora_ui_widgets_test_support
   LABELS ui QT)
 discora_add_test(NAME test_ui_board_view
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/BoardViewTest.cpp ${CMAKE_CURRENT_LIST_DIR}/BoardAnimationTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BoardScreenshotTest.cpp ${CMAKE_CURRENT_LIST_DIR}/BoardTestSupport.cpp
-  LIBS discora_ui_widgets
+    ${CMAKE_CURRENT_LIST_DIR}/BoardScreenshotTest.cpp
+  LIBS discora_ui_widgets_test_support Qt6::Test
   LABELS ui QT)
 target_compile_definitions(test_ui_board_view PRIVATE
   DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
 discora_add_test(NAME test_ui_board_view_hidpi
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/BoardHighDensityTest.cpp ${CMAKE_CURRENT_LIST_DIR}/BoardTestSupport.cpp
-  LIBS discora_ui_widgets
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/BoardHighDensityTest.cpp
+  LIBS discora_ui_widgets_test_support
   LABELS ui)
 discora_add_test(NAME test_ui_displays
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/DisplaysTest.cpp ${CMAKE_CURRENT_LIST_DIR}/StatusBarTest.cpp
