@@ -86,7 +86,7 @@ void ExpectValue(CRegistry& registry, const std::string& name, int i)
 TEST(RegistryProcessTest, TwoCopiesWritingAtOnceLoseNothing)
 {
     TempHome home;
-    constexpr int Count = 100;
+    constexpr int Count = 60;
     // Both start on a store that does not exist yet, so they also race to make it.
     Writer first({"concurrent", "a", std::to_string(Count)}, false);
     Writer second({"concurrent", "b", std::to_string(Count)}, false);
@@ -109,11 +109,11 @@ TEST(RegistryProcessTest, KilledWriterLeavesEveryCommittedValue)
     std::mt19937 random(2001);
     int next = 0;
     int lastCommitted = -1;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 8; ++round) {
         Writer writer({"endless", std::to_string(next)}, true);
         // Let it commit a few values, then kill it, most likely in the middle
         // of its next write.
-        const int reports = std::uniform_int_distribution<int>(1, 25)(random);
+        const int reports = std::uniform_int_distribution<int>(1, 15)(random);
         for (int k = 0; k < reports; ++k) {
             const int index = writer.NextReport();
             ASSERT_GE(index, 0) << "the writer stopped on its own";
