@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kMakerMail = "discora@example.org";
@@ -19,6 +21,15 @@ constexpr const char* kMakerWeb = "http://www.example.org/discora/";
 QString Text(int id)
 {
     return QString::fromStdString(LoadLocalString(id));
+}
+
+// The layout was made for a narrower system font; a label grows to show its
+// whole text rather than cut it.
+void GrowToText(QLabel* label)
+{
+    const QSize needed = label->sizeHint();
+    label->resize(std::max(label->width(), needed.width()),
+                  std::max(label->height(), needed.height()));
 }
 
 } // namespace
@@ -62,6 +73,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     // rewords it is kept.
     versionLabel->setText(FormatVersionLine(versionLabel->text()));
     buildLabel->setText(BuildLine());
+    for (QLabel* label : {name, versionLabel, buildLabel})
+        GrowToText(label);
     mailLink->SetTarget(QStringLiteral("mailto:") + QLatin1String(kMakerMail));
     for (CHyperLink* link : {mailLink, webLink})
         link->ChangeStyle(0, CHyperLink::LinkUnderline | CHyperLink::LinkHoverColour, true);

@@ -20,6 +20,8 @@ TEST(AboutDlgTest, ShowsVersionAndBuild)
         QStringLiteral("^Build: [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}$"));
     EXPECT_TRUE(build.match(about.BuildLabel()->text()).hasMatch())
         << about.BuildLabel()->text().toStdString();
+    for (QLabel* label : {about.VersionLabel(), about.BuildLabel()})
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "the whole line shows";
 }
 
 TEST(AboutDlgTest, RewordedVersionFormatsAreFilledSafely)
