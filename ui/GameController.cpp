@@ -1,5 +1,3 @@
-#include "ui/GameController.h"
-
 #include "audio/DirectSound.h"
 #include "record/SavedGame.h"
 #include "settings/MessageBox.h"
@@ -21,24 +19,6 @@
 #include <QTimer>
 
 #include <cstdio>
-
-std::string FormatClock(int64_t seconds)
-{
-    if (seconds < 0)
-        seconds = 0;
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>((seconds / 60) % 60),
-                  static_cast<int>(seconds % 60));
-    return text;
-}
-
-int64_t ParseClock(const std::string& text)
-{
-    int minutes = 0, seconds = 0;
-    if (std::sscanf(text.c_str(), "%d:%d", &minutes, &seconds) < 1)
-        return 0;
-    return static_cast<int64_t>(minutes) * 60 + seconds;
-}
 
 namespace {
 void PlaySound(CDirectSound& sound)
@@ -202,7 +182,7 @@ void CReversiDlg::OnMove(int x, int y)
         int64_t& display = mover == BlackSide ? blackDisplay : whiteDisplay;
         total += std::max<int64_t>(now - turnStart, 0);
         display = total;
-        (mover == BlackSide ? blackClockText : whiteClockText) = FormatClock(display);
+        (mover == BlackSide ? blackClockText : whiteClockText) = FormatClockText(display);
         RefreshClockTexts();
         turnStart = now;
 
@@ -402,9 +382,9 @@ void CReversiDlg::OnTimer(int timerId)
     case TIMER_CLOCK:
         if (!gameOver) {
             if (game.board.sideToMove == BlackSide)
-                blackClockText = FormatClock(++blackDisplay);
+                blackClockText = FormatClockText(++blackDisplay);
             else
-                whiteClockText = FormatClock(++whiteDisplay);
+                whiteClockText = FormatClockText(++whiteDisplay);
             RefreshClockTexts();
         }
         break;
@@ -438,12 +418,12 @@ void CReversiDlg::LoadGame()
     const int loadedLevel = game.searchDepth;
     game.searchDepth = remembered;
 
-    const int64_t human = ParseClock(game.humanClockText);
-    const int64_t opponent = ParseClock(game.opponentClockText);
+    const int64_t human = ParseClockText(game.humanClockText);
+    const int64_t opponent = ParseClockText(game.opponentClockText);
     blackTotal = blackDisplay = yourColour == BlackSide ? human : opponent;
     whiteTotal = whiteDisplay = yourColour == BlackSide ? opponent : human;
-    blackClockText = FormatClock(blackDisplay);
-    whiteClockText = FormatClock(whiteDisplay);
+    blackClockText = FormatClockText(blackDisplay);
+    whiteClockText = FormatClockText(whiteDisplay);
 
     gameOver = false;
     statusBar->SetText(0, WindowText(129));
@@ -469,8 +449,8 @@ void CReversiDlg::SaveGame()
     const int side = game.board.sideToMove;
     const int64_t running = (side == BlackSide ? blackTotal : whiteTotal) + (Now() - turnStart);
     const int64_t other = side == BlackSide ? whiteTotal : blackTotal;
-    const std::string humanText = FormatClock(running);
-    const std::string otherText = FormatClock(other);
+    const std::string humanText = FormatClockText(running);
+    const std::string otherText = FormatClockText(other);
     std::snprintf(game.humanClockText, sizeof game.humanClockText, "%s", humanText.c_str());
     std::snprintf(game.opponentClockText, sizeof game.opponentClockText, "%s", otherText.c_str());
     ::SaveGame(game, CurrentPlayerName);

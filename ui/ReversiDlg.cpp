@@ -351,3 +351,28 @@ bool CReversiDlg::ReloadBoard()
 {
     return boardView->LoadBoard();
 }
+
+QString CReversiDlg::StatusText(int part) const
+{
+    return statusBar->Text(part);
+}
+
+QString CReversiDlg::CounterText(int side) const
+{
+    return QString::fromStdString((side == BlackSide ? blackCounter : whiteCounter)->Text());
+}
+
+QString CReversiDlg::ClockText(int side) const
+{
+    return QString::fromStdString((side == BlackSide ? blackClock : whiteClock)->Text());
+}
+
+QString CReversiDlg::NameText(int side) const
+{
+    return (side == BlackSide ? blackName : whiteName)->Text();
+}
+
+bool CReversiDlg::TurnAnimationPlaying(int side) const
+{
+    return (side == BlackSide ? blackAnimation : whiteAnimation)->IsPlaying();
+}

@@ -1,8 +1,8 @@
 #include "ui/ReversiDlg.h"
 
+#include "record/SavedGame.h"
 #include "settings/MessageBox.h"
 #include "ui/CommandIds.h"
-#include "ui/GameController.h"
 #include "ui/ProgramGlobals.h"
 #include "ui/WindowText.h"
 
@@ -16,7 +16,7 @@ bool CReversiDlg::SendMove(int x, int y)
     std::string clock;
     if (game.board.sideToMove == yourColour) {
         const int64_t total = yourColour == BlackSide ? blackTotal : whiteTotal;
-        clock = FormatClock(total + (Now() - turnStart));
+        clock = FormatClockText(total + (Now() - turnStart));
     }
     return session.sendMove && session.sendMove(x, y, clock);
 }
@@ -25,13 +25,13 @@ void CReversiDlg::SetOpponentClock(const std::string& text)
 {
     if (text.empty())
         return;
-    const int64_t seconds = ParseClock(text);
+    const int64_t seconds = ParseClockText(text);
     if (yourColour == BlackSide) {
         whiteTotal = whiteDisplay = seconds;
-        whiteClockText = FormatClock(seconds);
+        whiteClockText = FormatClockText(seconds);
     } else {
         blackTotal = blackDisplay = seconds;
-        blackClockText = FormatClock(seconds);
+        blackClockText = FormatClockText(seconds);
     }
     RefreshClockTexts();
 }
