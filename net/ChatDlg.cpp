@@ -290,10 +290,8 @@ void CChatDlg::HandleMove(const QString& typed)
     }
     const int x = letter.unicode() - 'A';
     const int y = digit.unicode() - '1';
-    if (host.IsMultiplayerRunning())
-        host.SendMove(x, y);
-    if (!host.IsSpectator())
-        host.PlayLocalMove(x, y);
+    // Sent to the others in a multiplayer game, played unless spectating.
+    host.PlayLocalMove(x, y);
     SendChatLine(QLatin1String("Move") + move);
 }
 

@@ -28,13 +28,16 @@ public:
     virtual void DisconnectMultiplayer() = 0;
     virtual void ExitProgram() = 0;
     virtual void ShowCredits() = 0;
-    // Plays (x, y) as the local side's move, as a click on the board would.
+    // The local player's move (x, y), exactly as a click on the board makes
+    // it: in a multiplayer game it is sent first (SendMove), and unless this
+    // copy is a spectator it is played.
     virtual void PlayLocalMove(int x, int y) = 0;
 
     // Session: this copy hosts / watches the multiplayer game.
     virtual bool IsHost() const { return false; }
     virtual bool IsSpectator() const { return false; }
-    // Sends the move to every participant; true when it went out.
+    // Sends the move to every participant; true when it went out. Used by
+    // PlayLocalMove, not by the console itself.
     virtual bool SendMove(int /*x*/, int /*y*/) { return false; }
     // Sends a chat line to every participant; false without a session.
     virtual bool SendChatText(const std::string& /*text*/) { return false; }

@@ -20,14 +20,12 @@ class FakeHost : public CChatHost
 public:
     bool running = false;
     bool host = false;
-    bool spectator = false;
     bool canMove = true;
     bool sendWorks = false;
     ServerVersion version = OwnVersion();
 
     std::vector<std::string> calls;
     std::vector<std::pair<int, int>> played;
-    std::vector<std::pair<int, int>> sent;
     std::vector<std::string> chatSent;
 
     bool IsMultiplayerRunning() const override { return running; }
@@ -40,12 +38,6 @@ public:
     void ShowCredits() override { calls.push_back("credits"); }
     void PlayLocalMove(int x, int y) override { played.emplace_back(x, y); }
     bool IsHost() const override { return host; }
-    bool IsSpectator() const override { return spectator; }
-    bool SendMove(int x, int y) override
-    {
-        sent.emplace_back(x, y);
-        return true;
-    }
     bool SendChatText(const std::string& text) override
     {
         chatSent.push_back(text);
@@ -210,7 +202,6 @@ TEST_F(ChatDlgTest, TypedMoveIsPlayedAndShownAsChat)
 {
     Type("=a3");
     EXPECT_EQ(host.played, (std::vector<std::pair<int, int>>{{0, 2}}));
-    EXPECT_TRUE(host.sent.empty()); // single play: nothing goes out
     EXPECT_EQ(LastLine(), "Player1> Move=A3");
     EXPECT_EQ(host.chatSent, std::vector<std::string>{"Player1> Move=A3"});
     EXPECT_TRUE(Input()->text().isEmpty());
@@ -219,17 +210,13 @@ TEST_F(ChatDlgTest, TypedMoveIsPlayedAndShownAsChat)
     EXPECT_EQ(host.played.back(), std::make_pair(7, 7));
 }
 
-TEST_F(ChatDlgTest, MoveInMultiplayerIsSentThenPlayedUnlessSpectating)
+TEST_F(ChatDlgTest, MoveInMultiplayerGoesToTheWindowOnceAndOutAsChat)
 {
     host.running = true;
+    host.sendWorks = true;
     Type("=C4");
-    EXPECT_EQ(host.sent, (std::vector<std::pair<int, int>>{{2, 3}}));
     EXPECT_EQ(host.played, (std::vector<std::pair<int, int>>{{2, 3}}));
-
-    host.spectator = true;
-    Type("=D5");
-    EXPECT_EQ(host.sent.size(), 2u);
-    EXPECT_EQ(host.played.size(), 1u);
+    EXPECT_EQ(host.chatSent, std::vector<std::string>{"Player1> Move=C4"});
 }
 
 TEST_F(ChatDlgTest, BadSquaresGiveTheSyntaxLineAndKeepTheInput)
