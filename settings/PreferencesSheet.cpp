@@ -146,6 +146,9 @@ PreferencesOutcome RunPreferences(QWidget* owner, PreferencesData data,
         sheet.SetHelpHandler(onHelp);
         if (onSettingsReset)
             QObject::connect(&sheet, &CPreferencesSheet::SettingsReset, onSettingsReset);
+        // Modal to the main window only, as the original sheet disabled just its
+        // owner: the help and the chat console stay usable beside it.
+        sheet.setWindowModality(Qt::WindowModal);
         // OK or Cancel: what the pages applied stays applied either way.
         sheet.exec();
     }
