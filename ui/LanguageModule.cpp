@@ -106,6 +106,9 @@ std::optional<std::string> Unescape(std::string_view raw)
         case 't':
             text += '\t';
             break;
+        case 'r':
+            text += '\r';
+            break;
         case '\\':
             text += '\\';
             break;

@@ -48,7 +48,8 @@ public:
     static uint16_t LanguageIdFromLocale(std::string_view locale);
     // From LANGUAGE, LC_ALL, LC_MESSAGES and LANG, the first one set.
     static uint16_t UserLanguageId();
-    // Reads `number<TAB>text` lines; malformed lines are skipped.
+    // Reads `number<TAB>text` lines with the escapes \n, \t, \r and \\;
+    // '#' starts a comment line; malformed lines are skipped.
     static std::map<int, std::string> ParseLanguageText(std::string_view text);
 
 private:

@@ -104,7 +104,7 @@ TEST(LanguageFile, LinesAreNumberTabText)
                              "127\tRechner\n"
                              "\n"
                              "136\tStufe: %d\r\n"
-                             "126\tZeile eins\\nZeile zwei\\tTab \\\\ Ende\n"
+                             "126\tZeile eins\\nZeile zwei\\tTab \\\\ Ende\\r\n"
                              "abc\tnot a number\n"
                              "140 no tab\n"
                              "141\tbad escape \\q\n"
@@ -115,7 +115,7 @@ TEST(LanguageFile, LinesAreNumberTabText)
                              "145\tlast line without end";
     const std::map<int, std::string> parsed = CLanguageModule::ParseLanguageText(text);
     const std::map<int, std::string> expected = {
-        {127, "Rechner"}, {136, "Stufe: %d"},   {126, "Zeile eins\nZeile zwei\tTab \\ Ende"},
+        {127, "Rechner"}, {136, "Stufe: %d"},   {126, "Zeile eins\nZeile zwei\tTab \\ Ende\r"},
         {143, ""},        {144, "Überlänge ✓"}, {145, "last line without end"},
     };
     EXPECT_EQ(parsed, expected);
