@@ -1,14 +1,20 @@
 #pragma once
 
 #include "Game/GameBoard.h"
+#include "engine/InstructionSet.h"
 
+#include <array>
 #include <cstdint>
+#ifdef __AVX2__
+#include <immintrin.h>
+#endif
 
 // The search's own form of a board: one bit per cell at the cell's index
 // x*8 + y, so ascending bit order is the column order (A1, A2, ..., H8) that
 // the search's tie-breaks follow. Moving one row down is a shift by 1, one
 // column right a shift by 8.
 namespace Bitboard {
+inline namespace DISCORA_ENGINE_ISA {
 
 constexpr uint64_t TopRow = 0x0101010101010101ULL;    // y = 0
 constexpr uint64_t BottomRow = 0x8080808080808080ULL; // y = 7
@@ -26,6 +32,9 @@ constexpr uint64_t Bit(int x, int y)
 // be allowed to assume.
 constexpr int Count(uint64_t bits)
 {
+#ifdef __POPCNT__
+    return __builtin_popcountll(bits);
+#endif
     bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
     bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
     bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
@@ -78,47 +87,120 @@ constexpr uint64_t Neighbours(uint64_t b)
            UpLeft(b);
 }
 
-template <uint64_t (*Step)(uint64_t)>
-constexpr uint64_t MovesAlong(uint64_t own, uint64_t opponent, uint64_t empty)
+// Moves along one direction, shifting left (`Shift` > 0) or right by
+// |Shift|: runs of opponent discs grow from own discs in doubling steps. The
+// caller masks `opponent` so that no run wraps from one column to the next.
+template <int Shift> constexpr uint64_t StepBy(uint64_t b, int times)
 {
-    uint64_t run = Step(own) & opponent;
-    run |= Step(run) & opponent;
-    run |= Step(run) & opponent;
-    run |= Step(run) & opponent;
-    run |= Step(run) & opponent;
-    run |= Step(run) & opponent;
-    return Step(run) & empty;
+    return Shift > 0 ? b << (Shift * times) : b >> (-Shift * times);
+}
+
+template <int Shift> constexpr uint64_t MovesAlong(uint64_t own, uint64_t opponent, uint64_t empty)
+{
+    uint64_t run = StepBy<Shift>(own, 1) & opponent;
+    run |= StepBy<Shift>(run, 1) & opponent;
+    const uint64_t pairs = opponent & StepBy<Shift>(opponent, 1);
+    run |= StepBy<Shift>(run, 2) & pairs;
+    run |= StepBy<Shift>(run, 2) & pairs;
+    return StepBy<Shift>(run, 1) & empty;
 }
 
 // The empty cells where `own` encloses at least one disc of `opponent`.
+#ifdef __AVX2__
+// The four directions and their opposites side by side in the four lanes.
+inline uint64_t LegalMoves(uint64_t own, uint64_t opponent)
+{
+    const __m256i shift = _mm256_set_epi64x(7, 9, 8, 1);
+    const __m256i shift2 = _mm256_add_epi64(shift, shift);
+    const __m256i p = _mm256_set1_epi64x(static_cast<long long>(own));
+    const __m256i o = _mm256_and_si256(
+        _mm256_set1_epi64x(static_cast<long long>(opponent)),
+        _mm256_set_epi64x(0x7E7E7E7E7E7E7E7ELL, 0x7E7E7E7E7E7E7E7ELL, -1, 0x7E7E7E7E7E7E7E7ELL));
+    __m256i up = _mm256_and_si256(o, _mm256_sllv_epi64(p, shift));
+    __m256i down = _mm256_and_si256(o, _mm256_srlv_epi64(p, shift));
+    up = _mm256_or_si256(up, _mm256_and_si256(o, _mm256_sllv_epi64(up, shift)));
+    down = _mm256_or_si256(down, _mm256_and_si256(o, _mm256_srlv_epi64(down, shift)));
+    const __m256i pairsUp = _mm256_and_si256(o, _mm256_sllv_epi64(o, shift));
+    const __m256i pairsDown = _mm256_srlv_epi64(pairsUp, shift);
+    up = _mm256_or_si256(up, _mm256_and_si256(pairsUp, _mm256_sllv_epi64(up, shift2)));
+    down = _mm256_or_si256(down, _mm256_and_si256(pairsDown, _mm256_srlv_epi64(down, shift2)));
+    up = _mm256_or_si256(up, _mm256_and_si256(pairsUp, _mm256_sllv_epi64(up, shift2)));
+    down = _mm256_or_si256(down, _mm256_and_si256(pairsDown, _mm256_srlv_epi64(down, shift2)));
+    const __m256i moves =
+        _mm256_or_si256(_mm256_sllv_epi64(up, shift), _mm256_srlv_epi64(down, shift));
+    const __m128i half =
+        _mm_or_si128(_mm256_castsi256_si128(moves), _mm256_extracti128_si256(moves, 1));
+    const uint64_t all = static_cast<uint64_t>(
+        _mm_cvtsi128_si64(_mm_or_si128(half, _mm_unpackhi_epi64(half, half))));
+    return all & ~(own | opponent);
+}
+#else
 constexpr uint64_t LegalMoves(uint64_t own, uint64_t opponent)
 {
     const uint64_t empty = ~(own | opponent);
-    return MovesAlong<Down>(own, opponent, empty) | MovesAlong<Up>(own, opponent, empty) |
-           MovesAlong<Right>(own, opponent, empty) | MovesAlong<Left>(own, opponent, empty) |
-           MovesAlong<DownRight>(own, opponent, empty) | MovesAlong<UpRight>(own, opponent, empty) |
-           MovesAlong<DownLeft>(own, opponent, empty) | MovesAlong<UpLeft>(own, opponent, empty);
+    // Steps with a row component must not carry a run past row 1 or row 8.
+    const uint64_t inner = opponent & ~(TopRow | BottomRow);
+    return MovesAlong<1>(own, inner, empty) | MovesAlong<-1>(own, inner, empty) |
+           MovesAlong<8>(own, opponent, empty) | MovesAlong<-8>(own, opponent, empty) |
+           MovesAlong<9>(own, inner, empty) | MovesAlong<-9>(own, inner, empty) |
+           MovesAlong<7>(own, inner, empty) | MovesAlong<-7>(own, inner, empty);
 }
+#endif
 
-template <uint64_t (*Step)(uint64_t)>
-constexpr uint64_t FlipsAlong(uint64_t move, uint64_t own, uint64_t opponent)
+namespace Detail {
+
+// The cells from a square (exclusive) to the edge in each direction; the
+// first four directions run towards higher cell indices.
+struct Rays
 {
-    uint64_t flips = 0;
-    uint64_t cell = Step(move);
-    while (cell & opponent) {
-        flips |= cell;
-        cell = Step(cell);
+    std::array<std::array<uint64_t, 8>, 64> cells{};
+};
+
+constexpr Rays MakeRays()
+{
+    constexpr int dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    constexpr int dy[8] = {1, 0, 1, -1, -1, 0, -1, 1};
+    Rays rays;
+    for (int square = 0; square < 64; ++square) {
+        for (int d = 0; d < 8; ++d) {
+            int x = square / 8 + dx[d];
+            int y = square % 8 + dy[d];
+            for (; x >= 0 && x < 8 && y >= 0 && y < 8; x += dx[d], y += dy[d])
+                rays.cells[square][d] |= Bit(x, y);
+        }
     }
-    return (cell & own) ? flips : 0;
+    return rays;
 }
 
-// The discs of `opponent` that a disc of `own` placed on `move` turns over.
-constexpr uint64_t Flips(uint64_t move, uint64_t own, uint64_t opponent)
+inline constexpr Rays RayTable = MakeRays();
+
+} // namespace Detail
+
+// The discs of `opponent` that a disc of `own` placed on `square` turns
+// over. Along each ray the first cell that is not an opponent disc decides:
+// an own disc there encloses everything before it. Branch-free, since
+// whether a ray encloses is as good as random.
+inline uint64_t Flips(int square, uint64_t own, uint64_t opponent)
 {
-    return FlipsAlong<Down>(move, own, opponent) | FlipsAlong<Up>(move, own, opponent) |
-           FlipsAlong<Right>(move, own, opponent) | FlipsAlong<Left>(move, own, opponent) |
-           FlipsAlong<DownRight>(move, own, opponent) | FlipsAlong<UpRight>(move, own, opponent) |
-           FlipsAlong<DownLeft>(move, own, opponent) | FlipsAlong<UpLeft>(move, own, opponent);
+    const auto& rays = Detail::RayTable.cells[square];
+    uint64_t flips = 0;
+    for (int d = 0; d < 4; ++d) {
+        const uint64_t ray = rays[d];
+        const uint64_t blockers = ray & ~opponent;
+        const uint64_t first = blockers & (~blockers + 1);
+        const uint64_t encloses = uint64_t{0} - ((first & own) != 0);
+        flips |= ray & (first - 1) & encloses;
+    }
+    for (int d = 4; d < 8; ++d) {
+        const uint64_t ray = rays[d];
+        // The extra bit 0 keeps the count of leading zeros defined; it is
+        // never an own disc on the ray when the ray is all opponent discs.
+        const uint64_t blockers = (ray & ~opponent) | 1;
+        const uint64_t first = uint64_t{1} << (63 - __builtin_clzll(blockers));
+        const uint64_t encloses = uint64_t{0} - ((first & own & ray) != 0);
+        flips |= ray & ~((first << 1) - 1) & encloses;
+    }
+    return flips;
 }
 
 struct Discs
@@ -139,4 +221,5 @@ inline Discs FromBoard(const GameBoard& board)
     return discs;
 }
 
+} // namespace DISCORA_ENGINE_ISA
 } // namespace Bitboard

@@ -8,6 +8,7 @@
 // The static evaluation on bitboards, and the packed form of a score that the
 // search compares with one integer comparison.
 namespace Evaluation {
+inline namespace DISCORA_ENGINE_ISA {
 
 struct Parts
 {
@@ -34,21 +35,60 @@ constexpr Parts Unpack(int32_t packed, bool discsBeforeMobility)
     return discsBeforeMobility ? Parts{stable, third, second} : Parts{stable, second, third};
 }
 
+// The stable discs of a position with the full lines they rest on.
+//
+// A disc is marked when it is a seed (on four full lines, or in a corner) or
+// when it neighbours a marked disc and is held along each of its four lines
+// (by the edge, a full line, or a marked neighbour of its colour on that
+// line). That test only gains from further marks, so the marked set is the
+// smallest one closed under the rule, whatever the order of discovery; it
+// is found here in whole waves. A marked disc can never be turned over, and
+// lines only fill up, so after a move the parent's marks stay marked: the
+// child's set is found by growing the parent's.
+struct StableState
+{
+    uint64_t fullColumns;
+    uint64_t fullRows;
+    uint64_t fullSums;        // diagonals x + y
+    uint64_t fullDifferences; // diagonals x - y
+    uint64_t marked;
+    uint64_t frontier; // unmarked cells next to a marked one
+};
+
 namespace Detail {
 
-// Masks of the diagonals x + y = k and x - y + 7 = k, k = 0..14.
-constexpr std::array<uint64_t, 15> DiagonalMasks(bool sum)
+struct LineMasks
 {
-    std::array<uint64_t, 15> masks{};
+    std::array<std::array<uint64_t, 4>, 64> lines{};      // column, row, sum, difference
+    std::array<std::array<uint64_t, 4>, 64> neighbours{}; // the two neighbours on each line
+    std::array<uint64_t, 15> sums{};
+    std::array<uint64_t, 15> differences{};
+};
+
+constexpr LineMasks MakeLineMasks()
+{
+    LineMasks masks;
     for (int x = 0; x < 8; ++x) {
-        for (int y = 0; y < 8; ++y)
-            masks[sum ? x + y : x - y + 7] |= Bitboard::Bit(x, y);
+        for (int y = 0; y < 8; ++y) {
+            masks.sums[x + y] |= Bitboard::Bit(x, y);
+            masks.differences[x - y + 7] |= Bitboard::Bit(x, y);
+        }
+    }
+    for (int x = 0; x < 8; ++x) {
+        for (int y = 0; y < 8; ++y) {
+            masks.lines[x * 8 + y] = {uint64_t{0xFF} << (8 * x), Bitboard::TopRow << y,
+                                      masks.sums[x + y], masks.differences[x - y + 7]};
+            const uint64_t cell = Bitboard::Bit(x, y);
+            masks.neighbours[x * 8 + y] = {Bitboard::Down(cell) | Bitboard::Up(cell),
+                                           Bitboard::Right(cell) | Bitboard::Left(cell),
+                                           Bitboard::DownLeft(cell) | Bitboard::UpRight(cell),
+                                           Bitboard::DownRight(cell) | Bitboard::UpLeft(cell)};
+        }
     }
     return masks;
 }
 
-inline constexpr std::array<uint64_t, 15> SumDiagonals = DiagonalMasks(true);
-inline constexpr std::array<uint64_t, 15> DifferenceDiagonals = DiagonalMasks(false);
+inline constexpr LineMasks Lines = MakeLineMasks();
 
 inline uint64_t FullLines(uint64_t occupied, const std::array<uint64_t, 15>& lines)
 {
@@ -60,81 +100,152 @@ inline uint64_t FullLines(uint64_t occupied, const std::array<uint64_t, 15>& lin
     return full;
 }
 
-// The discs of one colour that are stable along all four lines, given the
-// discs marked so far.
-inline uint64_t StableCandidates(uint64_t colour, uint64_t markedOfColour, uint64_t vertical,
-                                 uint64_t horizontal, uint64_t sumDiagonal,
-                                 uint64_t differenceDiagonal)
+// The discs of one colour that are held along all four lines, given the
+// marked discs of that colour.
+inline uint64_t HeldDiscs(uint64_t colour, uint64_t m, const StableState& s)
 {
     using namespace Bitboard;
-    const uint64_t m = markedOfColour;
-    return colour & (vertical | Down(m) | Up(m)) & (horizontal | Right(m) | Left(m)) &
-           (sumDiagonal | DownLeft(m) | UpRight(m)) &
-           (differenceDiagonal | DownRight(m) | UpLeft(m));
+    return colour & (TopRow | BottomRow | s.fullColumns | Down(m) | Up(m)) &
+           (LeftColumn | RightColumn | s.fullRows | Right(m) | Left(m)) &
+           (Edges | s.fullSums | DownLeft(m) | UpRight(m)) &
+           (Edges | s.fullDifferences | DownRight(m) | UpLeft(m));
+}
+
+// Whether the disc on `square`, of the colour whose discs are `colour`, is
+// held along all four lines.
+inline bool HeldAt(int square, uint64_t colour, uint64_t marked, const StableState& s)
+{
+    using namespace Bitboard;
+    const auto& near = Lines.neighbours[square];
+    const uint64_t cell = uint64_t{1} << square;
+    const uint64_t held = marked & colour;
+    return ((cell & (TopRow | BottomRow | s.fullColumns)) || (near[0] & held)) &&
+           ((cell & (LeftColumn | RightColumn | s.fullRows)) || (near[1] & held)) &&
+           ((cell & (Edges | s.fullSums)) || (near[2] & held)) &&
+           ((cell & (Edges | s.fullDifferences)) || (near[3] & held));
+}
+
+inline void Spread(uint64_t black, uint64_t white, StableState& s)
+{
+    for (;;) {
+        const uint64_t found =
+            (HeldDiscs(black, s.marked & black, s) | HeldDiscs(white, s.marked & white, s)) &
+            ~s.marked & Bitboard::Neighbours(s.marked);
+        if (found == 0)
+            break;
+        s.marked |= found;
+    }
+    s.frontier = Bitboard::Neighbours(s.marked) & ~s.marked;
 }
 
 } // namespace Detail
 
-// Black's stable discs minus White's. Stability spreads from seeds (discs on
-// four full lines, occupied corners) to neighbouring discs that are held along
-// every line; since that test only gains from further marks, the discs marked
-// do not depend on the order in which they are found, so whole waves are
-// marked at once until nothing changes.
-inline int StableDifference(uint64_t black, uint64_t white)
+inline StableState StableFromScratch(uint64_t black, uint64_t white)
 {
     using namespace Bitboard;
     const uint64_t occupied = black | white;
-    uint64_t fullColumns = 0;
+    StableState s{};
     for (int x = 0; x < 8; ++x) {
         if (((occupied >> (8 * x)) & 0xFF) == 0xFF)
-            fullColumns |= uint64_t{0xFF} << (8 * x);
+            s.fullColumns |= uint64_t{0xFF} << (8 * x);
     }
-    uint64_t fullRows = 0;
     for (int y = 0; y < 8; ++y) {
         const uint64_t row = TopRow << y;
         if ((occupied & row) == row)
-            fullRows |= row;
+            s.fullRows |= row;
     }
-    uint64_t marked = occupied & Corners;
-    if (marked == 0 && (fullColumns == 0 || fullRows == 0))
-        return 0;
-    const uint64_t fullSums = Detail::FullLines(occupied, Detail::SumDiagonals);
-    const uint64_t fullDifferences = Detail::FullLines(occupied, Detail::DifferenceDiagonals);
-    marked |= fullColumns & fullRows & fullSums & fullDifferences;
-    if (marked == 0)
-        return 0;
-
-    const uint64_t vertical = TopRow | BottomRow | fullColumns;
-    const uint64_t horizontal = LeftColumn | RightColumn | fullRows;
-    const uint64_t sumDiagonal = Edges | fullSums;
-    const uint64_t differenceDiagonal = Edges | fullDifferences;
-    for (;;) {
-        const uint64_t candidates =
-            (Detail::StableCandidates(black, marked & black, vertical, horizontal, sumDiagonal,
-                                      differenceDiagonal) |
-             Detail::StableCandidates(white, marked & white, vertical, horizontal, sumDiagonal,
-                                      differenceDiagonal)) &
-            ~marked & Neighbours(marked);
-        if (candidates == 0)
-            break;
-        marked |= candidates;
-    }
-    return Count(marked & black) - Count(marked & white);
+    s.fullSums = Detail::FullLines(occupied, Detail::Lines.sums);
+    s.fullDifferences = Detail::FullLines(occupied, Detail::Lines.differences);
+    s.marked = (occupied & Corners) | (s.fullColumns & s.fullRows & s.fullSums & s.fullDifferences);
+    if (s.marked != 0)
+        Detail::Spread(black, white, s);
+    return s;
 }
 
-// The static value of a position with `side` to move; opponentMoveCount is
-// the number of moves the side that has just moved had.
-template <int Side> inline Parts Evaluate(uint64_t black, uint64_t white, int opponentMoveCount)
+// The state after a disc was placed on `square` and `flips` turned over;
+// black and white are the discs after the move.
+inline StableState StableAfterMove(const StableState& parent, uint64_t black, uint64_t white,
+                                   int square, uint64_t flips)
 {
-    const uint64_t own = Side == BlackSide ? black : white;
-    const uint64_t opponent = Side == BlackSide ? white : black;
-    const int mobility = Bitboard::Count(Bitboard::LegalMoves(own, opponent));
+    using namespace Bitboard;
+    const uint64_t occupied = black | white;
+    const auto& lines = Detail::Lines.lines[square];
+    StableState s = parent;
+    uint64_t filled = 0;
+    if ((occupied & lines[0]) == lines[0]) {
+        s.fullColumns |= lines[0];
+        filled |= lines[0];
+    }
+    if ((occupied & lines[1]) == lines[1]) {
+        s.fullRows |= lines[1];
+        filled |= lines[1];
+    }
+    if ((occupied & lines[2]) == lines[2]) {
+        s.fullSums |= lines[2];
+        filled |= lines[2];
+    }
+    if ((occupied & lines[3]) == lines[3]) {
+        s.fullDifferences |= lines[3];
+        filled |= lines[3];
+    }
+    const uint64_t move = uint64_t{1} << square;
+    const uint64_t seeds =
+        (move & Corners) | (filled & s.fullColumns & s.fullRows & s.fullSums & s.fullDifferences);
+    if (seeds != 0) {
+        s.marked |= seeds;
+        Detail::Spread(black, white, s);
+        return s;
+    }
+    // Without a new seed the rule's outcome changes only for discs that
+    // changed colour or gained a full line, and only those next to a marked
+    // disc can join; usually none does and the parent's marks stay closed.
+    uint64_t changed = (move | flips | filled) & s.frontier & occupied;
+    if (changed == 0)
+        return s;
+    uint64_t found = 0;
+    for (; changed != 0; changed &= changed - 1) {
+        const int cell = LowestIndex(changed);
+        const uint64_t colour = (black >> cell) & 1 ? black : white;
+        if (Detail::HeldAt(cell, colour, s.marked, s))
+            found |= uint64_t{1} << cell;
+    }
+    if (found == 0)
+        return s;
+    s.marked |= found;
+    Detail::Spread(black, white, s);
+    return s;
+}
+
+inline int StableDifference(uint64_t black, uint64_t white, const StableState& s)
+{
+    return Bitboard::Count(s.marked & black) - Bitboard::Count(s.marked & white);
+}
+
+// The static value of a position with `Side` to move, its stable state and
+// the number of moves of the side to move; opponentMoveCount is the number of
+// moves the side that has just moved had.
+template <int Side>
+inline Parts Evaluate(uint64_t black, uint64_t white, const StableState& stable, int mobility,
+                      int opponentMoveCount)
+{
     const int discs = Bitboard::Count(black) - Bitboard::Count(white);
-    const int stable =
-        (opponentMoveCount == 0 && mobility == 0) ? discs : StableDifference(black, white);
-    return Parts{stable,
+    // With no move on either turn every disc counts as stable.
+    const int stableDiscs =
+        (opponentMoveCount == 0 && mobility == 0) ? discs : StableDifference(black, white, stable);
+    return Parts{stableDiscs,
                  Side == BlackSide ? mobility - opponentMoveCount : opponentMoveCount - mobility,
                  discs};
 }
 
+template <int Side>
+inline Parts Evaluate(uint64_t black, uint64_t white, const StableState& stable,
+                      int opponentMoveCount)
+{
+    const uint64_t own = Side == BlackSide ? black : white;
+    const uint64_t opponent = Side == BlackSide ? white : black;
+    return Evaluate<Side>(black, white, stable,
+                          Bitboard::Count(Bitboard::LegalMoves(own, opponent)), opponentMoveCount);
+}
+
+} // namespace DISCORA_ENGINE_ISA
 } // namespace Evaluation

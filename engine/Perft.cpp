@@ -21,7 +21,7 @@ uint64_t PerftOwn(uint64_t own, uint64_t opponent, int depth)
     uint64_t total = 0;
     for (; moves != 0; moves &= moves - 1) {
         const uint64_t move = moves & (~moves + 1);
-        const uint64_t flips = Flips(move, own, opponent);
+        const uint64_t flips = Flips(LowestIndex(moves), own, opponent);
         total += PerftOwn(opponent & ~flips, own | move | flips, depth - 1);
     }
     return total;

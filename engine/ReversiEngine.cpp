@@ -2,19 +2,7 @@
 
 #include "engine/Bitboard.h"
 #include "engine/Evaluation.h"
-
-using namespace Bitboard;
-
-namespace {
-
-struct Child
-{
-    uint64_t black;
-    uint64_t white;
-    int square;
-};
-
-} // namespace
+#include "engine/SearchKernel.h"
 
 CReversiEngine::CReversiEngine()
 {
@@ -39,11 +27,12 @@ int CReversiEngine::CompareScores(const Score& a, const Score& b) const
 
 Score CReversiEngine::Evaluate(const GameBoard& board, int opponentMoveCount) const
 {
-    const Discs discs = FromBoard(board);
+    const Bitboard::Discs discs = Bitboard::FromBoard(board);
+    const auto stable = Evaluation::StableFromScratch(discs.black, discs.white);
     const Evaluation::Parts parts =
         board.sideToMove == BlackSide
-            ? Evaluation::Evaluate<BlackSide>(discs.black, discs.white, opponentMoveCount)
-            : Evaluation::Evaluate<WhiteSide>(discs.black, discs.white, opponentMoveCount);
+            ? Evaluation::Evaluate<BlackSide>(discs.black, discs.white, stable, opponentMoveCount)
+            : Evaluation::Evaluate<WhiteSide>(discs.black, discs.white, stable, opponentMoveCount);
     return Score{parts.stable, parts.mobility, parts.discs};
 }
 
@@ -58,170 +47,29 @@ void CReversiEngine::Search(const GameBoard& board, int parentMoveCount, int ply
                             bool orderMoves, bool prune, Score alpha, Score beta, Move& bestMove,
                             Score& score)
 {
-    discsBeforeMobility = swapSecondaryKeys != 0;
-    pruning = prune;
-    aborted = false;
-    const auto pack = [this](const Score& s) {
+    const bool discsBeforeMobility = swapSecondaryKeys != 0;
+    const auto pack = [discsBeforeMobility](const Score& s) {
         return Evaluation::Pack(s.stable, s.mobility, s.discs, discsBeforeMobility);
     };
-    const Discs discs = FromBoard(board);
-    int bestSquare = -1;
-    const int32_t packed =
-        board.sideToMove == BlackSide
-            ? SearchNode<BlackSide>(discs.black, discs.white, parentMoveCount, depth - ply,
-                                    orderMoves, pack(alpha), pack(beta), bestSquare)
-            : SearchNode<WhiteSide>(discs.black, discs.white, parentMoveCount, depth - ply,
-                                    orderMoves, pack(alpha), pack(beta), bestSquare);
-    if (aborted)
+    const Bitboard::Discs discs = Bitboard::FromBoard(board);
+    SearchKernel::Request request;
+    request.black = discs.black;
+    request.white = discs.white;
+    request.sideToMove = board.sideToMove == BlackSide ? BlackSide : WhiteSide;
+    request.parentMoveCount = parentMoveCount;
+    request.remaining = depth - ply;
+    request.orderMoves = orderMoves;
+    request.prune = prune;
+    request.discsBeforeMobility = discsBeforeMobility;
+    request.alpha = pack(alpha);
+    request.beta = pack(beta);
+    request.stopRequested = &stopRequested;
+    const SearchKernel::Outcome outcome = SearchKernel::Run(request);
+    nodeCount += outcome.nodes;
+    if (outcome.stopped)
         return;
-    const Evaluation::Parts parts = Evaluation::Unpack(packed, discsBeforeMobility);
+    const Evaluation::Parts parts = Evaluation::Unpack(outcome.score, discsBeforeMobility);
     score = Score{parts.stable, parts.mobility, parts.discs};
-    if (bestSquare >= 0)
-        bestMove = Move{bestSquare / 8, bestSquare % 8};
-}
-
-bool CReversiEngine::Stopped()
-{
-    if (stopRequested.load(std::memory_order_relaxed))
-        aborted = true;
-    return aborted;
-}
-
-template <int Side>
-int32_t CReversiEngine::EvaluatePacked(uint64_t black, uint64_t white, int opponentMoveCount) const
-{
-    const Evaluation::Parts parts = Evaluation::Evaluate<Side>(black, white, opponentMoveCount);
-    return Evaluation::Pack(parts.stable, parts.mobility, parts.discs, discsBeforeMobility);
-}
-
-// The nodes one ply above the leaves search in column order and evaluate each
-// child where it is made: a leaf's whole work is its evaluation.
-template <int Side>
-int32_t CReversiEngine::SearchLeaves(uint64_t black, uint64_t white, uint64_t moves, int count,
-                                     int32_t alpha, int32_t beta, int& bestSquare)
-{
-    constexpr int Other = 1 - Side;
-    const uint64_t own = Side == BlackSide ? black : white;
-    const uint64_t opponent = Side == BlackSide ? white : black;
-    int32_t best = Side == BlackSide ? Evaluation::Pack(-65, -65, -65, false)
-                                     : Evaluation::Pack(65, 65, 65, false);
-    for (; moves != 0; moves &= moves - 1) {
-        ++nodeCount;
-        if (Stopped())
-            return 0;
-        const int square = LowestIndex(moves);
-        const uint64_t move = uint64_t{1} << square;
-        const uint64_t flips = Flips(move, own, opponent);
-        const uint64_t newOwn = own | move | flips;
-        const uint64_t newOpponent = opponent & ~flips;
-        const int32_t value = Side == BlackSide ? EvaluatePacked<Other>(newOwn, newOpponent, count)
-                                                : EvaluatePacked<Other>(newOpponent, newOwn, count);
-        if (Side == BlackSide ? value > best : value < best) {
-            best = value;
-            bestSquare = square;
-            if (pruning) {
-                if (Side == BlackSide && best > alpha) {
-                    if (best >= beta)
-                        break;
-                    alpha = best;
-                } else if (Side == WhiteSide && best < beta) {
-                    if (best <= alpha)
-                        break;
-                    beta = best;
-                }
-            }
-        }
-    }
-    return best;
-}
-
-template <int Side>
-int32_t CReversiEngine::SearchNode(uint64_t black, uint64_t white, int parentMoveCount,
-                                   int remaining, bool orderMoves, int32_t alpha, int32_t beta,
-                                   int& bestSquare)
-{
-    constexpr int Other = 1 - Side;
-    ++nodeCount;
-    if (Stopped())
-        return 0;
-    if (remaining == 0)
-        return EvaluatePacked<Side>(black, white, parentMoveCount);
-
-    const uint64_t own = Side == BlackSide ? black : white;
-    const uint64_t opponent = Side == BlackSide ? white : black;
-    const uint64_t moves = LegalMoves(own, opponent);
-    if (moves == 0) {
-        if (parentMoveCount == 0) {
-            const int difference = Count(black) - Count(white);
-            return Evaluation::Pack(difference, 0, difference, discsBeforeMobility);
-        }
-        // A pass uses up one ply; the passing node chooses no move.
-        int unused = -1;
-        const int32_t value =
-            SearchNode<Other>(black, white, 0, remaining - 1, orderMoves, alpha, beta, unused);
-        if (Stopped())
-            return 0;
-        return value;
-    }
-
-    const int count = Count(moves);
-    if (remaining == 1)
-        return SearchLeaves<Side>(black, white, moves, count, alpha, beta, bestSquare);
-
-    // Children in column order; `order` holds their indices sorted by static
-    // value, best for the side to move first, equal values in column order.
-    std::array<Child, MaxListedMoves> children;
-    std::array<int32_t, MaxListedMoves> staticValues;
-    std::array<uint8_t, MaxListedMoves> order;
-    const bool ordered = orderMoves && remaining > 1;
-    int n = 0;
-    for (uint64_t rest = moves; rest != 0; rest &= rest - 1, ++n) {
-        const int square = LowestIndex(rest);
-        const uint64_t move = uint64_t{1} << square;
-        const uint64_t flips = Flips(move, own, opponent);
-        const uint64_t newOwn = own | move | flips;
-        const uint64_t newOpponent = opponent & ~flips;
-        children[n] = Side == BlackSide ? Child{newOwn, newOpponent, square}
-                                        : Child{newOpponent, newOwn, square};
-        int slot = n;
-        if (ordered) {
-            // Insertion sort, one element at a time: a later child moves in
-            // front of an earlier one only when strictly better.
-            staticValues[n] = EvaluatePacked<Other>(children[n].black, children[n].white, count);
-            while (slot > 0 &&
-                   (Side == BlackSide ? staticValues[order[slot - 1]] < staticValues[n]
-                                      : staticValues[order[slot - 1]] > staticValues[n])) {
-                order[slot] = order[slot - 1];
-                --slot;
-            }
-        }
-        order[slot] = static_cast<uint8_t>(n);
-    }
-
-    int32_t best = Side == BlackSide ? Evaluation::Pack(-65, -65, -65, false)
-                                     : Evaluation::Pack(65, 65, 65, false);
-    for (int i = 0; i < n; ++i) {
-        const Child& child = children[order[i]];
-        int unused = -1;
-        const int32_t value = SearchNode<Other>(child.black, child.white, count, remaining - 1,
-                                                ordered, alpha, beta, unused);
-        if (Stopped())
-            return 0;
-        if (Side == BlackSide ? value > best : value < best) {
-            best = value;
-            bestSquare = child.square;
-            if (pruning) {
-                if (Side == BlackSide && best > alpha) {
-                    if (best >= beta)
-                        break;
-                    alpha = best;
-                } else if (Side == WhiteSide && best < beta) {
-                    if (best <= alpha)
-                        break;
-                    beta = best;
-                }
-            }
-        }
-    }
-    return best;
+    if (outcome.bestSquare >= 0)
+        bestMove = Move{outcome.bestSquare / 8, outcome.bestSquare % 8};
 }

@@ -49,22 +49,5 @@ public:
     std::array<int32_t, 48> identityOrder{};
 
 private:
-    // The search runs on bitboards with scores packed into one integer
-    // (engine/Evaluation.h); it returns exactly what the written algorithm
-    // returns on GameBoard and Score.
-    template <int Side>
-    int32_t SearchNode(uint64_t black, uint64_t white, int parentMoveCount, int remaining,
-                       bool orderMoves, int32_t alpha, int32_t beta, int& bestSquare);
-    template <int Side>
-    int32_t SearchLeaves(uint64_t black, uint64_t white, uint64_t moves, int count, int32_t alpha,
-                         int32_t beta, int& bestSquare);
-    template <int Side>
-    int32_t EvaluatePacked(uint64_t black, uint64_t white, int opponentMoveCount) const;
-    bool Stopped();
-
     uint64_t nodeCount = 0;
-    // Fixed for the length of one Search call.
-    bool discsBeforeMobility = false;
-    bool pruning = true;
-    bool aborted = false;
 };

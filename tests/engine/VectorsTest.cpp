@@ -26,16 +26,13 @@ void ExpectVectorsMatch(const std::vector<EngineVector>& vectors, int minDepth, 
     EXPECT_GT(checked, 0);
 }
 
+// Through the engine's own entry point; KernelTest checks every compiled
+// copy of the search on all of them.
 TEST(VectorsTest, ShallowVectorsMatch)
 {
     const auto vectors = LoadEngineVectors("vectors.txt");
     ASSERT_EQ(vectors.size(), 4200u);
     ExpectVectorsMatch(vectors, 1, 5);
-}
-
-TEST(VectorsTest, DepthSixAndSevenVectorsMatch)
-{
-    ExpectVectorsMatch(LoadEngineVectors("vectors.txt"), 6, 7);
 }
 
 // The reference implementation must agree with the vectors too, or the
