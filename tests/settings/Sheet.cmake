@@ -5,5 +5,5 @@ if(TARGET discora_preferences)
       ${CMAKE_CURRENT_LIST_DIR}/PreferencesSheetTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PreferencesSheetBoardTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PreferencesSheetSetupTest.cpp
-    LIBS discora_preferences Qt6::Test LABELS gui QT)
+    LIBS discora_preferences Qt6::Test LABELS ui QT)
 endif()
