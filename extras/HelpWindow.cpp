@@ -3,6 +3,7 @@
 #include "settings/Paths.h"
 #include "ui/LocalStrings.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -204,6 +205,12 @@ void CHelpWindow::keyPressEvent(QKeyEvent* event)
 
 CHelpWindow* ShowHelpTopic(QWidget* owner, const QString& page)
 {
+    // While a modal dialog (the preferences sheet) is open, every window
+    // outside it is blocked; a help window of its own stays usable.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !(owner && modal->isAncestorOf(owner)) && owner != modal)
+        owner = modal;
+
     static QPointer<CHelpWindow> unowned;
     CHelpWindow* window =
         owner ? owner->findChild<CHelpWindow*>(QString(), Qt::FindDirectChildrenOnly)

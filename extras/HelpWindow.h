@@ -52,7 +52,8 @@ private:
 
 // Help Contents (F1) and the preferences sheet's help: shows the help window
 // of `owner` at the contents, making it on first use. The window belongs to
-// the owner and closes with it.
+// the owner and closes with it; while a modal dialog is open, it belongs to
+// that dialog instead, the only place where it can be used then.
 CHelpWindow* ShowHelpContents(QWidget* owner);
 // The same window, at one page of the book.
 CHelpWindow* ShowHelpTopic(QWidget* owner, const QString& page);

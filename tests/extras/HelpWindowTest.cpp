@@ -1,9 +1,11 @@
 #include "extras/HelpWindow.h"
 
+#include "ModalHelper.h"
 #include "support/TempHome.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -65,8 +67,11 @@ bool ClickLink(QTextBrowser* browser, const QString& linkText)
             browser->ensureCursorVisible();
             browser->setTextCursor(cursor);
             browser->ensureCursorVisible();
-            const QPoint point = browser->cursorRect(cursor).center();
-            QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, point);
+            // Through the window, as the desktop delivers a click: a window
+            // that a modal dialog blocks does not get it.
+            const QPoint point =
+                browser->viewport()->mapTo(browser->window(), browser->cursorRect(cursor).center());
+            QTest::mouseClick(browser->window()->windowHandle(), Qt::LeftButton, {}, point);
             return true;
         }
     }
@@ -135,6 +140,22 @@ TEST_F(HelpWindowTest, F1AgainReusesTheWindowAtTheContents)
     EXPECT_EQ(second, first);
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(second->CurrentPage(), QStringLiteral("index.html"));
+}
+
+TEST_F(HelpWindowTest, WorksWhileAModalDialogIsOpen)
+{
+    // The preferences sheet is modal and asks for help from inside.
+    QDialog sheet(&owner);
+    QString pageAfterClick;
+    WhenModalOpens([&](QWidget*) {
+        CHelpWindow* help = ShowHelpContents(&owner);
+        if (QTest::qWaitForWindowExposed(help) &&
+            ClickLink(help->Browser(), QStringLiteral("Multiplayer")))
+            pageAfterClick = help->CurrentPage();
+        sheet.reject();
+    });
+    sheet.exec();
+    EXPECT_EQ(pageAfterClick, QStringLiteral("multiplayer.html"));
 }
 
 TEST_F(HelpWindowTest, EveryLinkOfTheBookLeadsToAPage)
