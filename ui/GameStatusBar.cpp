@@ -25,6 +25,11 @@ CGameStatusBar::CGameStatusBar(QWidget* parent) : QStatusBar(parent)
     SetParts({width() - 250, width() - 90, width() - 20, -1});
 }
 
+QSize CGameStatusBar::sizeHint() const
+{
+    return QSize(QStatusBar::sizeHint().width(), minimumHeight());
+}
+
 void CGameStatusBar::resizeEvent(QResizeEvent* event)
 {
     QStatusBar::resizeEvent(event);

@@ -31,6 +31,8 @@ public:
     void SetColourIcon(int colour);
     int Colour() const { return colour; }
     int ShownIconId() const { return shownIcon; }
+    QSize sizeHint() const override;
+
     void SetSpectatorCheck(std::function<bool()> isSpectator)
     {
         spectatorCheck = std::move(isSpectator);
