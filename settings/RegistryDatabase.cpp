@@ -3,6 +3,7 @@
 #include "settings/Paths.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <ctime>
@@ -178,6 +179,12 @@ void CRegistryDatabase::Open()
     }
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    struct stat info
+    {
+    };
+    openedFile = stat(file.c_str(), &info) == 0
+                     ? std::optional(FileIdentity{info.st_dev, info.st_ino})
+                     : std::nullopt;
 }
 
 void CRegistryDatabase::Close()
@@ -195,31 +202,11 @@ CRegistryDatabase::OpenResult CRegistryDatabase::Prepare()
     try {
         Execute("PRAGMA foreign_keys=ON");
         Execute("PRAGMA synchronous=FULL");
-        int64_t applicationId = 0;
-        {
-            Statement read(db, "PRAGMA application_id");
-            if (read.Step())
-                applicationId = read.Int(0);
-        }
-        if (applicationId == 0) {
-            int64_t objects = 0;
-            {
-                Statement count(db, "SELECT count(*) FROM sqlite_master");
-                if (count.Step())
-                    objects = count.Int(0);
-            }
-            if (objects != 0)
-                return OpenResult::NotOurs;
-            Initialise();
-            return OpenResult::Ready;
-        }
-        if (applicationId != ApplicationId)
+        const FileState state = ReadFileState();
+        if (state.applicationId == 0 && state.objects == 0)
+            return Initialise();
+        if (state.applicationId != ApplicationId || state.version != SchemaVersion)
             return OpenResult::NotOurs;
-        {
-            Statement version(db, "PRAGMA user_version");
-            if (!version.Step() || version.Int(0) != SchemaVersion)
-                return OpenResult::NotOurs;
-        }
         {
             Statement check(db, "PRAGMA quick_check");
             if (!check.Step() || check.Text(0) != "ok")
@@ -233,34 +220,77 @@ CRegistryDatabase::OpenResult CRegistryDatabase::Prepare()
         Execute("PRAGMA journal_mode=WAL");
         return OpenResult::Ready;
     } catch (const Failure& failure) {
+        Rollback();
         if (IsDamage(failure.SqliteCode()))
             return OpenResult::NotOurs;
         throw;
     }
 }
 
+// Read in one transaction, so that another copy making the store at this
+// moment is seen either before or after, never half-way.
+CRegistryDatabase::FileState CRegistryDatabase::ReadFileState()
+{
+    FileState state;
+    const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
+    if (ownTransaction)
+        Execute("BEGIN");
+    {
+        Statement read(db, "PRAGMA application_id");
+        if (read.Step())
+            state.applicationId = read.Int(0);
+    }
+    {
+        Statement version(db, "PRAGMA user_version");
+        if (version.Step())
+            state.version = version.Int(0);
+    }
+    {
+        Statement count(db, "SELECT count(*) FROM sqlite_master");
+        if (count.Step())
+            state.objects = count.Int(0);
+    }
+    if (ownTransaction)
+        Execute("COMMIT");
+    return state;
+}
+
 // A new store: WAL from the start, then the schema in one write transaction.
 // Another copy may be making the same file at this moment; whoever takes the
 // write lock second finds the schema in place.
-void CRegistryDatabase::Initialise()
+CRegistryDatabase::OpenResult CRegistryDatabase::Initialise()
 {
     Execute("PRAGMA journal_mode=WAL");
+    OpenResult result = OpenResult::Ready;
     Write([&] {
-        Statement read(db, "PRAGMA application_id");
-        if (read.Step() && read.Int(0) == ApplicationId)
+        const FileState state = ReadFileState();
+        if (state.applicationId == ApplicationId && state.version == SchemaVersion)
             return;
+        if (state.applicationId != 0 || state.objects != 0) {
+            result = OpenResult::NotOurs;
+            return;
+        }
         Execute(SchemaSql);
         Execute("PRAGMA application_id=1146242375");
         Execute("PRAGMA user_version=1");
     });
     static_assert(ApplicationId == 1146242375);
     static_assert(SchemaVersion == 1);
+    return result;
 }
 
 // Moves the file (and its journal files) aside under a name that tells when;
 // nothing is ever deleted.
 void CRegistryDatabase::SetAside()
 {
+    // Another copy that found the same damage may have set it aside and made a
+    // fresh store already; that one is left alone.
+    struct stat info
+    {
+    };
+    if (!openedFile || stat(file.c_str(), &info) != 0 ||
+        FileIdentity{info.st_dev, info.st_ino} != *openedFile)
+        return;
     const std::string base = file.string() + ".damaged-" + TimeStamp();
     std::string target = base;
     std::error_code error;

@@ -109,8 +109,22 @@ private:
     };
 
     void Open();
+    struct FileState
+    {
+        int64_t applicationId = 0;
+        int64_t version = 0;
+        int64_t objects = 0;
+    };
+    struct FileIdentity
+    {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+
     OpenResult Prepare();
-    void Initialise();
+    FileState ReadFileState();
+    OpenResult Initialise();
     void Close();
     void SetAside();
     bool BeginWrite();
@@ -120,4 +134,6 @@ private:
 
     std::filesystem::path file;
     sqlite3* db = nullptr;
+    // The file this connection opened, to tell it from one made since.
+    std::optional<FileIdentity> openedFile;
 };
