@@ -141,11 +141,15 @@ void LevelNineOnDeepVectors(benchmark::State& state)
             times.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
+            cpuTimes.push_back(ThreadCpuMs() - cpuStart);
         }
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["worst_ms"] = times.back();
+    state.counters["median_cpu_ms"] = cpuTimes[cpuTimes.size() / 2];
+    state.counters["worst_cpu_ms"] = cpuTimes.back();
     state.counters["searches"] = static_cast<double>(times.size());
 }
 BENCHMARK(LevelNineOnDeepVectors)
