@@ -34,6 +34,8 @@ bool CMusicPerformance::Create()
         fluid_settings_setnum(settings, "synth.sample-rate", COpenALOutput::MixingRate);
         // The player advances with the samples we render, not with the wall clock.
         fluid_settings_setstr(settings, "player.timing-source", "sample");
+        // Every call into the synth is made under our own lock already.
+        fluid_settings_setint(settings, "synth.threadsafe-api", 0);
         synth = new_fluid_synth(settings);
     }
     return synth != nullptr;

@@ -19,3 +19,14 @@ struct AudioTestEnvironment
 const AudioTestEnvironment environment;
 
 } // namespace
+
+// OpenAL Soft's mixer and FluidSynth's OpenMP SoundFont loader are not built
+// for ThreadSanitizer: it sees their memory copies but not the atomics that
+// order them. Reports raised from inside those libraries are theirs, not ours;
+// races in our own code are still reported.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libopenal.so.1\n"
+           "called_from_lib:libgomp.so.1\n"
+           "called_from_lib:libfluidsynth.so.3\n";
+}
