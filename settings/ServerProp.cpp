@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int IDS_DEFAULT_SETTINGS = 1220;
@@ -106,7 +108,9 @@ CServerProp::CServerProp(ServerSetup& setup, const bool& skipSave, QWidget* pare
 
 void CServerProp::OnInitDialog()
 {
-    maxSpectators = setup->maxSpectators;
+    // "Max:" cannot be edited here, so a count stored out of range (changed
+    // from outside) is brought into range rather than refused for good.
+    maxSpectators = std::clamp<int>(setup->maxSpectators, MinSpectators, MaxSpectators);
     gameName = QString::fromStdString(setup->gameName);
     maxTime = QString::fromStdString(setup->FormatMaxTime());
     timeAttack = setup->timeAttack != 0;

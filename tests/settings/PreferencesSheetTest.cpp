@@ -158,7 +158,7 @@ class ServerRefusalTest : public PreferencesSheetTest,
 {
 };
 
-// "Max:" cannot be edited, but a value changed from outside still gets checked.
+// "Max:" cannot be edited by the user; its check still guards whatever the field holds.
 TEST_P(ServerRefusalTest, BadSpectatorCountKeepsThePageOpenWithItsMessage)
 {
     ShowPage(1);
@@ -179,6 +179,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalCase{"many", "Please enter an integer."},
                       RefusalCase{"101", "Please enter an integer between 0 and 100."},
                       RefusalCase{"-1", "Please enter an integer between 0 and 100."}));
+
+TEST_F(PreferencesSheetTest, SpectatorCountStoredOutOfRangeIsShownInRangeAndDoesNotTrapThePage)
+{
+    server.maxSpectators = 500;
+    ShowPage(1);
+    EXPECT_EQ(Find<QLineEdit>("maxSpectators")->text(), "100");
+    Sheet().accept();
+    EXPECT_EQ(Sheet().result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(server.maxSpectators, 100);
+}
 
 TEST_F(PreferencesSheetTest, StoredTournamentReopensAsOneOnOne)
 {
