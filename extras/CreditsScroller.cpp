@@ -126,6 +126,7 @@ void CCreditsScroller::Tick()
     for (int skipped = 0; current >= 0 && shownRows >= currentHeight; ++skipped) {
         if (skipped > lines.size()) {
             currentImage = QImage();
+            currentPicture = QImage();
             break;
         }
         BeginLine((current + 1) % static_cast<int>(lines.size()));
@@ -139,7 +140,13 @@ void CCreditsScroller::BeginLine(int index)
 {
     current = lines.isEmpty() ? -1 : index;
     shownRows = 0;
-    currentHeight = current < 0 ? 0 : LineHeight(current);
+    // The picture is loaded once for the time its line scrolls in, and the
+    // one before it released.
+    currentPicture = QImage();
+    if (current >= 0 && StyleOf(current) == LineStyle::Picture && pictureLoader)
+        currentPicture = pictureLoader(VisibleText(current));
+    currentHeight =
+        StyleOf(current) == LineStyle::Picture ? currentPicture.height() : LineHeight(current);
     RenderCurrentLine();
 }
 
@@ -153,8 +160,7 @@ void CCreditsScroller::RenderCurrentLine()
     QPainter painter(&currentImage);
     const LineStyle style = StyleOf(current);
     if (style == LineStyle::Picture) {
-        const QImage picture = pictureLoader ? pictureLoader(VisibleText(current)) : QImage();
-        painter.drawImage((width() - picture.width()) / 2, 0, picture);
+        painter.drawImage((width() - currentPicture.width()) / 2, 0, currentPicture);
         return;
     }
     painter.setFont(FontFor(style));

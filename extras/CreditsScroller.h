@@ -91,9 +91,10 @@ private:
     int current = -1;
     int currentHeight = 0;
     int shownRows = 0;
-    // The current line drawn whole, from which each tick copies one row; for
-    // a picture line this is the loaded picture, released when it has passed.
+    // The current line drawn whole, from which each tick copies one row.
     QImage currentImage;
+    // While a picture line scrolls in, its picture.
+    QImage currentPicture;
     QImage backBuffer;
     QBasicTimer timer;
 };
