@@ -116,8 +116,10 @@ QImage TurnFrame(int frame, int frames)
             p.setPen(Qt::NoPen);
             p.setBrush(glow);
             p.drawEllipse(centre, 11.5, 11);
-            // A disc turning about its upright axis, white side then black side.
-            const double angle = 2 * Pi * frame / frames;
+            // A disc turning about its upright axis, white side then black side;
+            // the first frame shows it edge-on, so an indicator that never
+            // played shows neither colour.
+            const double angle = 2 * Pi * frame / frames + Pi / 2;
             const double c = std::cos(angle);
             const double rx = std::max(std::abs(c) * 8.0, 0.9);
             const double edge = std::sin(angle) * 1.6;
