@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -236,9 +237,13 @@ void CBoardView::MakeSurface()
         QPainter p(&square);
         p.drawImage(0, 0, tile);
     }
+    // Whole ratios repeat each pixel so the tile's lines stay sharp; others
+    // need smoothing to look even.
+    const bool wholeRatio = ratio == std::floor(ratio);
     tileSurface = ratio == 1.0 ? square
                                : square.scaled(devicePixels, devicePixels, Qt::IgnoreAspectRatio,
-                                               Qt::SmoothTransformation);
+                                               wholeRatio ? Qt::FastTransformation
+                                                          : Qt::SmoothTransformation);
     tileSurface.setDevicePixelRatio(ratio);
     surface = QImage(8 * devicePixels, 8 * devicePixels, QImage::Format_RGB32);
     surface.setDevicePixelRatio(ratio);

@@ -17,6 +17,13 @@ TEST(BoardHighDensity, DiscRingsAreDrawnInDevicePixels)
 {
     TestDataFolder data;
     data.AddTile("Default.bmp", S, Felt, QColor(20, 70, 40));
+    // A grid line down the tile's left edge.
+    QImage tile(S, S, QImage::Format_RGB32);
+    tile.fill(Felt);
+    for (int y = 0; y < S; ++y)
+        tile.setPixel(0, y, QColor(20, 70, 40).rgb());
+    ASSERT_TRUE(
+        tile.save(QString::fromStdString((data.Folder() / "GFX" / "Default.bmp").string())));
     MessageBoxRecorder messages;
     CBoardView view;
     view.resize(8 * S, 8 * S);
@@ -32,6 +39,7 @@ TEST(BoardHighDensity, DiscRingsAreDrawnInDevicePixels)
     const int row = 2 * (r.top + S / 2);
     auto device = [&](int x) { return image.pixelColor(x, row); };
     // Ring 0 (one pixel) is two device pixels of 200; ring 1 starts right after.
+    EXPECT_EQ(device(2 * r.left + 2), Felt);
     EXPECT_EQ(device(2 * r.left + 7), Felt);
     EXPECT_TRUE(Near(device(2 * r.left + 8), QColor(200, 200, 200)))
         << Describe(device(2 * r.left + 8));
@@ -40,6 +48,10 @@ TEST(BoardHighDensity, DiscRingsAreDrawnInDevicePixels)
     EXPECT_TRUE(Near(device(2 * r.left + 11), QColor(210, 210, 210)));
     EXPECT_TRUE(Near(device(2 * r.left + 17), QColor(240, 240, 240)));
     EXPECT_EQ(device(2 * r.left + 2 * S / 2), QColor(Qt::white));
+
+    // The tile's grid line is two device pixels wide and sharp.
+    EXPECT_EQ(image.pixelColor(2 * r.left, row), QColor(20, 70, 40));
+    EXPECT_EQ(image.pixelColor(2 * r.left + 1, row), QColor(20, 70, 40));
 
     // The window gets the dense picture too.
     const QImage shown = view.grab().toImage();
