@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 
 #include "settings/PlayerData.h"
+#include "settings/Registry.h"
 #include "ui/BoardView.h"
 #include "ui/CommandIds.h"
 #include "ui/ReversiDlg.h"
@@ -45,7 +46,6 @@ TEST(GameController, ComputerStartsWithBlackAndMovesWithoutInput)
     EXPECT_EQ(fixture.Status(1), "Waiting for white to move...");
     EXPECT_TRUE(window.TurnAnimationPlaying(WhiteSide));
     EXPECT_FALSE(window.TurnAnimationPlaying(BlackSide));
-    EXPECT_FALSE(fixture.Item(ID_GAME_SAVE)->isEnabled() && false);
 
     ASSERT_TRUE(fixture.WaitFor([&] { return window.CounterText(WhiteSide) == "4"; }));
     EXPECT_EQ(window.CounterText(BlackSide), "1");
@@ -81,55 +81,6 @@ TEST(GameController, IllegalClickChangesNothing)
     EXPECT_EQ(window.CounterText(BlackSide), "2");
     EXPECT_EQ(window.Game().board.sideToMove, BlackSide);
     EXPECT_EQ(fixture.Status(1), "Waiting for black to move...");
-}
-
-TEST(GameController, WholeGameAgainstTheComputerIsCountedAndStored)
-{
-    WindowFixture fixture;
-    fixture.UseFastBoard();
-    CReversiDlg& window = fixture.Open();
-    fixture.Choose(ID_GAME_EXIT + 1);
-    fixture.StartGameAsBlack();
-    fixture.boxes.QueueAnswer(IDNO); // a win at level 1 offers level 2
-
-    int clicks = 0;
-    while (!fixture.GameIsOver() && clicks < 64) {
-        ASSERT_TRUE(fixture.WaitForPlayerOrEnd()) << "the computer never answered";
-        if (fixture.GameIsOver())
-            break;
-        const Move move = FirstLegalMove(window);
-        fixture.ClickSquare(move.x, move.y);
-        ++clicks;
-    }
-    ASSERT_TRUE(fixture.GameIsOver());
-    const QString result = fixture.Status(1);
-    EXPECT_TRUE(result == "Black wins." || result == "White wins." || result == "It's a draw.")
-        << result.toStdString();
-    EXPECT_FALSE(fixture.Item(ID_GAME_SAVE)->isEnabled());
-    EXPECT_TRUE(fixture.Item(ID_GAME_LOAD)->isEnabled());
-    EXPECT_FALSE(window.TurnAnimationPlaying(BlackSide));
-    EXPECT_FALSE(window.TurnAnimationPlaying(WhiteSide));
-    const int black = window.CounterText(BlackSide).toInt();
-    const int white = window.CounterText(WhiteSide).toInt();
-    EXPECT_EQ(black, window.Game().blackCount);
-    EXPECT_EQ(white, window.Game().whiteCount);
-
-    const CPlayerData counted = window.Profile();
-    EXPECT_EQ(counted.gamesPlayed, 1);
-    EXPECT_EQ(counted.gamesWon, black > white ? 1 : 0);
-    EXPECT_EQ(counted.gamesLost, black < white ? 1 : 0);
-    EXPECT_EQ(counted.gamesDrawn, black == white ? 1 : 0);
-    EXPECT_EQ(counted.ranking, 1000 + (black > white ? 2 : black < white ? -2 : 0));
-
-    // Keys after the end of the game do nothing.
-    fixture.Press(Qt::Key_Return);
-    EXPECT_EQ(window.CounterText(BlackSide).toInt(), black);
-
-    fixture.Close();
-    CPlayerData stored;
-    ASSERT_TRUE(stored.LoadProfile());
-    EXPECT_EQ(stored.gamesPlayed, 1);
-    EXPECT_EQ(stored.ranking, counted.ranking);
 }
 
 TEST(GameController, ComputerPassShowsItsTextAndThePlayerMovesAgain)
@@ -241,24 +192,6 @@ TEST(GameController, WinAtLevelNineOffersNothing)
     EXPECT_EQ(fixture.Status(0), "Game Over");
 }
 
-TEST(GameController, DemoPlaysBothSidesCountsNothingAndSwitchesItselfOff)
-{
-    WindowFixture fixture;
-    fixture.UseFastBoard();
-    CReversiDlg& window = fixture.Open();
-    fixture.Choose(ID_GAME_EXIT + 1);
-    fixture.Choose(ID_GAME_DEMO);
-    EXPECT_TRUE(fixture.Checked(ID_GAME_DEMO));
-    EXPECT_EQ(fixture.Status(0), "Playing demo (Com vs. Com)");
-    EXPECT_EQ(window.NameText(BlackSide), "Computer");
-    EXPECT_EQ(window.NameText(WhiteSide), "Computer");
-
-    ASSERT_TRUE(fixture.WaitFor([&] { return fixture.GameIsOver(); }, 60000));
-    EXPECT_FALSE(fixture.Checked(ID_GAME_DEMO));
-    EXPECT_EQ(window.Profile().gamesPlayed, 0);
-    EXPECT_GT(window.Game().blackCount + window.Game().whiteCount, 4);
-}
-
 TEST(GameController, SaveThenPlayOnThenLoadReturnsToTheSavedGame)
 {
     WindowFixture fixture;
@@ -293,14 +226,27 @@ TEST(GameController, SaveThenPlayOnThenLoadReturnsToTheSavedGame)
     EXPECT_EQ(window.CounterText(BlackSide).toInt(), window.Game().blackCount);
 }
 
-TEST(GameController, SaveAfterTheEndBeepsAndStoresNothing)
+TEST(GameController, SaveWithoutAGameInProgressStoresNothing)
 {
     WindowFixture fixture;
     CReversiDlg& window = fixture.Open();
-    fixture.Press(Qt::Key_F9); // no game yet
+    fixture.Press(Qt::Key_F9); // before the first game
+    const GameBoard board = ComputerPassesPosition();
+    fixture.StartGameAsBlack(&board);
+    fixture.boxes.QueueAnswer(IDNO);
+    fixture.ClickSquare(2, 0);
+    fixture.ClickSquare(5, 7);
+    ASSERT_EQ(fixture.Status(0), "Game Over");
+    EXPECT_FALSE(fixture.Item(ID_GAME_SAVE)->isEnabled());
+    window.OnCommand(ID_GAME_SAVE); // as F9 would if the item were not grayed
+
+    CRegistry registry;
+    registry.OpenKey(RegistryBasePath + "Player1", true);
+    EXPECT_FALSE(registry.ValueExists("SavedGame"));
+    // Load with nothing saved changes nothing the player sees.
     fixture.Press(Qt::Key_F10);
-    EXPECT_EQ(fixture.Status(0), "") << "nothing was saved, so nothing loads";
-    EXPECT_EQ(window.CounterText(BlackSide), "2");
+    EXPECT_EQ(fixture.Status(0), "Game Over");
+    EXPECT_EQ(fixture.Status(1), "Black wins.");
 }
 
 TEST(GameController, ArrowKeysWalkTheLegalMovesAndEnterPlays)

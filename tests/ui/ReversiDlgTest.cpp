@@ -283,3 +283,30 @@ TEST(ReversiDlg, NewPlayerDialogSwitchesTheProfileSavingTheOldOne)
     ASSERT_TRUE(stored.LoadProfile());
     EXPECT_EQ(stored.gamesPlayed, 3) << "the previous player was saved first";
 }
+
+TEST(ReversiDlg, ExitWhileHostingConnectedPlayersAsksFirst)
+{
+    WindowFixture fixture;
+    CReversiDlg& window = fixture.Open();
+    bool sessionClosed = false;
+    CReversiDlg::SessionLink link;
+    link.isHost = [] { return true; };
+    link.participantCount = [] { return 2; };
+    link.close = [&sessionClosed] { sessionClosed = true; };
+    window.SetSessionLink(link);
+
+    fixture.boxes.QueueAnswer(IDNO);
+    fixture.Press(Qt::Key_F12);
+    ASSERT_EQ(fixture.boxes.Messages().size(), 1u);
+    EXPECT_EQ(fixture.boxes.Messages()[0].text,
+              "You are currently hosting a game and there are connected players.\n"
+              "Are you sure you want to end this session?");
+    EXPECT_EQ(fixture.boxes.Messages()[0].flags, MB_YESNO | MB_ICONEXCLAMATION);
+    EXPECT_TRUE(window.isVisible()) << "No leaves everything running";
+    EXPECT_FALSE(sessionClosed);
+
+    fixture.boxes.QueueAnswer(IDYES);
+    fixture.Press(Qt::Key_F12);
+    EXPECT_TRUE(sessionClosed);
+    EXPECT_FALSE(window.isVisible());
+}

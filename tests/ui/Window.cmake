@@ -8,3 +8,12 @@ discora_add_test(NAME test_ui_window
   LIBS discora_ui_window Qt6::Test
   LABELS ui QT
   TIMEOUT 120)
+# Whole games wait for the computer's 200 ms hand-over at every move.
+discora_add_test(NAME test_ui_window_games
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameControllerTestGames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
+  LIBS discora_ui_window Qt6::Test
+  LABELS ui slow QT
+  TIMEOUT 180)
+target_compile_definitions(test_ui_window_games PRIVATE
+  DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
