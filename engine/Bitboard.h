@@ -176,6 +176,49 @@ inline constexpr Rays RayTable = MakeRays();
 
 } // namespace Detail
 
+#ifdef __AVX2__
+inline uint64_t OrLanes(__m256i v)
+{
+    const __m128i half = _mm_or_si128(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    return static_cast<uint64_t>(
+        _mm_cvtsi128_si64(_mm_or_si128(half, _mm_unpackhi_epi64(half, half))));
+}
+
+// The discs of `opponent` that a disc of `own` placed on `square` turns
+// over. Along each ray the first cell that is not an opponent disc decides:
+// an own disc there encloses everything before it. The four rays towards
+// higher cell indices share one vector, the four towards lower ones another.
+inline uint64_t Flips(int square, uint64_t own, uint64_t opponent)
+{
+    const auto* rays = reinterpret_cast<const __m256i*>(Detail::RayTable.cells[square].data());
+    const __m256i up = _mm256_loadu_si256(rays);
+    const __m256i down = _mm256_loadu_si256(rays + 1);
+    const __m256i p = _mm256_set1_epi64x(static_cast<long long>(own));
+    const __m256i o = _mm256_set1_epi64x(static_cast<long long>(opponent));
+    const __m256i zero = _mm256_setzero_si256();
+
+    // Upwards the first blocker is the lowest bit.
+    const __m256i upBlockers = _mm256_andnot_si256(o, up);
+    const __m256i upFirst = _mm256_and_si256(upBlockers, _mm256_sub_epi64(zero, upBlockers));
+    const __m256i upOpen = _mm256_cmpeq_epi64(_mm256_and_si256(upFirst, p), zero);
+    const __m256i upFlips = _mm256_andnot_si256(
+        upOpen, _mm256_and_si256(up, _mm256_add_epi64(upFirst, _mm256_set1_epi64x(-1))));
+
+    // Downwards the blockers are smeared along the ray, one, two and four
+    // steps, to find everything from the first blocker on.
+    const __m256i step = _mm256_set_epi64x(7, 9, 8, 1);
+    __m256i beyond = _mm256_andnot_si256(o, down);
+    beyond = _mm256_or_si256(beyond, _mm256_srlv_epi64(beyond, step));
+    beyond = _mm256_or_si256(beyond, _mm256_srlv_epi64(beyond, _mm256_add_epi64(step, step)));
+    beyond = _mm256_or_si256(beyond, _mm256_srlv_epi64(beyond, _mm256_slli_epi64(step, 2)));
+    beyond = _mm256_and_si256(beyond, down);
+    const __m256i downFirst = _mm256_andnot_si256(_mm256_srlv_epi64(beyond, step), beyond);
+    const __m256i downOpen = _mm256_cmpeq_epi64(_mm256_and_si256(downFirst, p), zero);
+    const __m256i downFlips = _mm256_andnot_si256(downOpen, _mm256_andnot_si256(beyond, down));
+
+    return OrLanes(_mm256_or_si256(upFlips, downFlips));
+}
+#else
 // The discs of `opponent` that a disc of `own` placed on `square` turns
 // over. Along each ray the first cell that is not an opponent disc decides:
 // an own disc there encloses everything before it. Branch-free, since
@@ -202,6 +245,7 @@ inline uint64_t Flips(int square, uint64_t own, uint64_t opponent)
     }
     return flips;
 }
+#endif
 
 struct Discs
 {

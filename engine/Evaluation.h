@@ -162,15 +162,42 @@ inline StableState StableFromScratch(uint64_t black, uint64_t white)
     return s;
 }
 
-// The state after a disc was placed on `square` and `flips` turned over;
-// black and white are the discs after the move.
-inline StableState StableAfterMove(const StableState& parent, uint64_t black, uint64_t white,
-                                   int square, uint64_t flips)
+namespace Detail {
+
+// The rare part of an update: new seeds, or changed discs next to marked
+// ones. Kept out of line so that the common path stays small.
+[[gnu::noinline]] inline void GrowMarks(StableState& s, uint64_t black, uint64_t white,
+                                        uint64_t seeds, uint64_t changed)
+{
+    if (seeds == 0) {
+        // Without a new seed only the changed discs can join in the first
+        // wave; usually none of them does.
+        uint64_t found = 0;
+        for (; changed != 0; changed &= changed - 1) {
+            const int cell = Bitboard::LowestIndex(changed);
+            const uint64_t colour = (black >> cell) & 1 ? black : white;
+            if (HeldAt(cell, colour, s.marked, s))
+                found |= uint64_t{1} << cell;
+        }
+        if (found == 0)
+            return;
+        seeds = found;
+    }
+    s.marked |= seeds;
+    Spread(black, white, s);
+}
+
+} // namespace Detail
+
+// Updates `s`, the parent's state, to the position after a disc was placed
+// on `square` and `flips` turned over; black and white are the discs after
+// the move.
+inline void StableAfterMove(StableState& s, uint64_t black, uint64_t white, int square,
+                            uint64_t flips)
 {
     using namespace Bitboard;
     const uint64_t occupied = black | white;
     const auto& lines = Detail::Lines.lines[square];
-    StableState s = parent;
     uint64_t filled = 0;
     if ((occupied & lines[0]) == lines[0]) {
         s.fullColumns |= lines[0];
@@ -191,29 +218,11 @@ inline StableState StableAfterMove(const StableState& parent, uint64_t black, ui
     const uint64_t move = uint64_t{1} << square;
     const uint64_t seeds =
         (move & Corners) | (filled & s.fullColumns & s.fullRows & s.fullSums & s.fullDifferences);
-    if (seeds != 0) {
-        s.marked |= seeds;
-        Detail::Spread(black, white, s);
-        return s;
-    }
-    // Without a new seed the rule's outcome changes only for discs that
-    // changed colour or gained a full line, and only those next to a marked
-    // disc can join; usually none does and the parent's marks stay closed.
-    uint64_t changed = (move | flips | filled) & s.frontier & occupied;
-    if (changed == 0)
-        return s;
-    uint64_t found = 0;
-    for (; changed != 0; changed &= changed - 1) {
-        const int cell = LowestIndex(changed);
-        const uint64_t colour = (black >> cell) & 1 ? black : white;
-        if (Detail::HeldAt(cell, colour, s.marked, s))
-            found |= uint64_t{1} << cell;
-    }
-    if (found == 0)
-        return s;
-    s.marked |= found;
-    Detail::Spread(black, white, s);
-    return s;
+    // The rule's outcome changes only for discs that changed colour or
+    // gained a full line, and only those next to a marked disc can join.
+    const uint64_t changed = (move | flips | filled) & s.frontier & occupied;
+    if ((seeds | changed) != 0)
+        Detail::GrowMarks(s, black, white, seeds, changed);
 }
 
 inline int StableDifference(uint64_t black, uint64_t white, const StableState& s)

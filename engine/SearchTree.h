@@ -82,8 +82,8 @@ private:
         Position child;
         child.black = Side == BlackSide ? own | move | flips : opponent & ~flips;
         child.white = Side == BlackSide ? opponent & ~flips : own | move | flips;
-        child.stable =
-            Evaluation::StableAfterMove(position.stable, child.black, child.white, square, flips);
+        child.stable = position.stable;
+        Evaluation::StableAfterMove(child.stable, child.black, child.white, square, flips);
         child.square = square;
         if (WithMoves)
             child.moves = OpponentMoves<Side>(child);
