@@ -72,6 +72,7 @@ CChatDlg::CChatDlg(QWidget* mainWindow, CChatHost& host)
     log->setReadOnly(true);
     log->setMaximumBlockCount(LogLineLimit);
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     auto* side = new QVBoxLayout;

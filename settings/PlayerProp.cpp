@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,8 +58,12 @@ CPlayerProp::CPlayerProp(CPlayerData& profile, const bool& skipSave, QWidget* pa
     nameRow->addWidget(playerName, 1);
     nameRow->addWidget(newPlayer);
     nameRow->addWidget(deletePlayer);
+    newPlayer->setFixedWidth(32);
+    deletePlayer->setFixedWidth(32);
     auto* form = new QFormLayout;
-    form->addRow(Text(IDS_PLAYER_NAME), nameRow);
+    auto* nameLabel = new QLabel(Text(IDS_PLAYER_NAME));
+    nameLabel->setBuddy(playerName);
+    form->addRow(nameLabel, nameRow);
     form->addRow(Text(IDS_NICKNAME), nickname);
     form->addRow(Text(IDS_EMAIL), email);
     auto* group = new QGroupBox(Text(IDS_PLAYER_SETUP));

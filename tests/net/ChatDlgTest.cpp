@@ -1,6 +1,8 @@
 #include "net/ChatDlg.h"
 #include "net/ChatHost.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -312,6 +314,17 @@ TEST_F(ChatDlgTest, ArrivingChatShowsTheWindowAndKeepsTheInput)
     EXPECT_TRUE(chat->isVisible());
     EXPECT_EQ(LastLine(), "Opponent> hi there");
     EXPECT_EQ(Input()->text(), "half typed");
+}
+
+TEST_F(ChatDlgTest, TheWindowIsBlackWithAWhitePlayersLabel)
+{
+    chat->Open();
+    const QImage shot = chat->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(1, 1), QColor(Qt::black));
+    auto* label = chat->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Online players");
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 TEST_F(ChatDlgTest, OnlinePlayersAreListedSortedAndCanBeEmptied)

@@ -1,10 +1,12 @@
 #include "PreferencesSheetFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <array>
 
@@ -95,6 +97,24 @@ TEST_F(SetupPageTest, ResetPutsWhatTheSheetHoldsBackToTheDefaultsAndTellsTheWind
     EXPECT_EQ(stored.nickname, "");
     EXPECT_EQ(stored.ranking, 1000);
     EXPECT_EQ(boardFileName, "Default.bmp");
+}
+
+TEST_F(SetupPageTest, PreferencesCommandPassesTheResetOnToTheWindow)
+{
+    StorePlayedPlayer();
+    int resets = 0;
+    QTimer::singleShot(0, [] {
+        auto* sheet = qobject_cast<CPreferencesSheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        sheet->Pages()->setCurrentIndex(3);
+        sheet->findChild<QPushButton*>("reset")->click();
+        sheet->reject();
+    });
+    RunPreferences(nullptr, {profile, server, boardFileName, skipSaveOnExit}, [&] { ++resets; },
+                   {});
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(profile.ranking, 1000);
+    EXPECT_FALSE(ValueExists(PlayerKey(), "SavedGame"));
 }
 
 TEST_F(SetupPageTest, ResetOfAPlayerWithoutStoredSettingsLeavesAnEmptyKey)
