@@ -21,15 +21,23 @@ QString ArtPath(const QString& name)
 
 constexpr int TurnFrameCount = 12;
 
+QString DigitName(char c)
+{
+    if (c >= '0' && c <= '9')
+        return QString(QChar(c));
+    return c == ':' ? QStringLiteral("colon") : QStringLiteral("blank");
+}
+
 } // namespace
 
 QPixmap DigitPixmap(char c)
 {
-    if (c >= '0' && c <= '9')
-        return QPixmap(ArtPath(QStringLiteral("digits/%1.png").arg(c - '0')));
-    if (c == ':')
-        return QPixmap(ArtPath(QStringLiteral("digits/colon.png")));
-    return QPixmap(ArtPath(QStringLiteral("digits/blank.png")));
+    return QPixmap(ArtPath(QStringLiteral("digits/%1.png").arg(DigitName(c))));
+}
+
+QPixmap LargeDigitPixmap(char c)
+{
+    return QPixmap(ArtPath(QStringLiteral("digits/large/%1.png").arg(DigitName(c))));
 }
 
 std::vector<QPixmap> TurnAnimationFrames()

@@ -12,6 +12,8 @@ constexpr int DigitWidth = 13;
 constexpr int DigitHeight = 23;
 // The digit picture of a display cell: '0'-'9', ':' and, for anything else, blank.
 QPixmap DigitPixmap(char c);
+// The same picture drawn four times as large, for cells of another size.
+QPixmap LargeDigitPixmap(char c);
 
 // The turn indicator's frames, played first to last, and the time of one frame.
 std::vector<QPixmap> TurnAnimationFrames();

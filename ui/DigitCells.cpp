@@ -2,6 +2,7 @@
 
 #include "ui/Artwork.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QSize>
 
@@ -33,9 +34,15 @@ void PaintDigitCells(QPainter& painter, const QSize& client, std::string_view te
     const int cellWidth = client.width() / cells;
     const int cellHeight = client.height();
     const std::string shown = DigitCellCharacters(text, cells, rightAligned, withColon);
-    // A plain copy: the pictures are pixel art and stay sharp when stretched.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (int i = 0; i < cells; ++i)
+    // A cell of the pictures' own size gets a plain copy; any other size is
+    // drawn from the large pictures, smoothly, so the segments stay even.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const bool ownSize =
+        qRound(cellWidth * ratio) == DigitWidth && qRound(cellHeight * ratio) == DigitHeight;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !ownSize);
+    for (int i = 0; i < cells; ++i) {
+        const char c = shown[static_cast<size_t>(i)];
         painter.drawPixmap(QRect(i * cellWidth, 0, cellWidth, cellHeight),
-                           DigitPixmap(shown[static_cast<size_t>(i)]));
+                           ownSize ? DigitPixmap(c) : LargeDigitPixmap(c));
+    }
 }

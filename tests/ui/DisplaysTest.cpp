@@ -60,7 +60,7 @@ QImage Shown(QWidget& widget)
 TEST(DigitCounter, DrawsTheValueFromTheDigitPictures)
 {
     CDigitCounter counter;
-    counter.resize(2 * DigitWidth * 2, DigitHeight + 4); // stretched cells
+    counter.resize(2 * DigitWidth, DigitHeight);
     EXPECT_EQ(counter.Text(), "0");
     counter.SetValue(7);
     EXPECT_EQ(Shown(counter), Expected(" 7", counter.size()));
@@ -70,6 +70,20 @@ TEST(DigitCounter, DrawsTheValueFromTheDigitPictures)
     EXPECT_EQ(counter.Text(), "123");
     EXPECT_EQ(Shown(counter), Expected("12", counter.size()));
     EXPECT_EQ(counter.Value(), 123u);
+}
+
+TEST(DigitCounter, StretchedCellsKeepTheAlignment)
+{
+    CDigitCounter counter;
+    counter.resize(36, 28); // the window's counters are larger than the pictures
+    auto cell = [&](unsigned value, int index) {
+        counter.SetValue(value);
+        return Shown(counter).copy(index * 18, 0, 18, 28);
+    };
+    EXPECT_EQ(cell(7, 1), cell(17, 1));
+    EXPECT_EQ(cell(7, 0), cell(0, 0)) << "a blank cell before a single digit";
+    EXPECT_NE(cell(7, 0), cell(17, 0));
+    EXPECT_NE(cell(7, 1), cell(8, 1));
 }
 
 TEST(DigitCounter, ATextThatIsNotANumberReadsAsZero)
@@ -100,6 +114,7 @@ TEST(DigitPictures, AreThirteenByTwentyThree)
     for (char c : std::string("0123456789: ")) {
         const QPixmap picture = DigitPixmap(c);
         EXPECT_EQ(picture.size(), QSize(DigitWidth, DigitHeight)) << c;
+        EXPECT_EQ(LargeDigitPixmap(c).size(), QSize(4 * DigitWidth, 4 * DigitHeight)) << c;
     }
     EXPECT_NE(DigitPixmap('8').toImage(), DigitPixmap(' ').toImage());
 }

@@ -52,11 +52,14 @@ QPolygonF Segment(QPointF from, QPointF to)
         {{x, a}, {x + h, a + h}, {x + h, b - h}, {x, b}, {x - h, b - h}, {x - h, a + h}});
 }
 
-QImage Digit(const char* litSegments, bool colon)
+// `size` times the display's 13 x 23: the large ones let a stretched or dense
+// display draw smooth segments.
+QImage Digit(const char* litSegments, bool colon, int size = 1)
 {
     return Supersampled(
-        13, 23, 8,
+        13 * size, 23 * size, 8,
         [&](QPainter& p) {
+            p.scale(size, size);
             const double l = 2.2, r = 10.8, top = 2.0, mid = 11.5, bottom = 21.0;
             const struct
             {
@@ -252,6 +255,11 @@ std::vector<ProgramPicture> MakeProgramPictures()
             {QStringLiteral("digits/%1.png").arg(d), Digit(digitSegments[d], false)});
     pictures.push_back({"digits/colon.png", Digit("", true)});
     pictures.push_back({"digits/blank.png", Digit("", false)});
+    for (int d = 0; d < 10; ++d)
+        pictures.push_back(
+            {QStringLiteral("digits/large/%1.png").arg(d), Digit(digitSegments[d], false, 4)});
+    pictures.push_back({"digits/large/colon.png", Digit("", true, 4)});
+    pictures.push_back({"digits/large/blank.png", Digit("", false, 4)});
     constexpr int turnFrames = 12;
     for (int f = 0; f < turnFrames; ++f)
         pictures.push_back(
