@@ -114,3 +114,23 @@ TEST(MidiFile, ReadFileRefusesMissingEmptyAndOversizedFiles)
     WriteBytes(home.Root() / "tune.mid", ShortTune(4, 120));
     EXPECT_TRUE(CMidiFile::ReadFile(home.Root() / "tune.mid"));
 }
+
+// Every input the MIDI fuzzer kept goes through the check again here.
+TEST(MidiFile, ReplaysTheFuzzCorpus)
+{
+    const char* source = std::getenv("DISCORA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    int files = 0;
+    int accepted = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) /
+                                                                 "tests/audio/midi-corpus")) {
+        const Bytes bytes = ReadBytes(entry.path());
+        if (const auto summary = CMidiFile::Parse(bytes)) {
+            EXPECT_GT(summary->ticksPerQuarter, 0);
+            ++accepted;
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_GT(accepted, 0);
+}
