@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +16,7 @@ TEST(BoardScreenshot, BoardWithDiscsMarkerRingsAndCursor)
 {
     TempHome home;
     MessageBoxRecorder messages;
+    setenv("DISCORA_DATA", DISCORA_SOURCE_DATA_DIR, 0); // also when run by hand
     uint32_t now = 1000;
     CBoardView view(nullptr, [&] { return now; });
 

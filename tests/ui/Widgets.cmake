@@ -12,7 +12,7 @@ discora_add_test(NAME test_ui_board_view
   LIBS discora_ui_widgets_test_support Qt6::Test
   LABELS ui QT)
 target_compile_definitions(test_ui_board_view PRIVATE
-  DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
+  DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts" DISCORA_SOURCE_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
 discora_add_test(NAME test_ui_board_view_hidpi
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/BoardHighDensityTest.cpp
   LIBS discora_ui_widgets_test_support
