@@ -260,6 +260,10 @@ CRegistryDatabase::FileState CRegistryDatabase::ReadFileState()
 // write lock second finds the schema in place.
 CRegistryDatabase::OpenResult CRegistryDatabase::Initialise()
 {
+    // The current user's registry is the user's own, like the rest of the
+    // user's settings; SQLite's journal files take the same permissions.
+    std::error_code ignored;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ignored);
     Execute("PRAGMA journal_mode=WAL");
     OpenResult result = OpenResult::Ready;
     Write([&] {

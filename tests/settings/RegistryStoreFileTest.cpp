@@ -62,9 +62,11 @@ protected:
     MessageBoxRecorder boxes;
 };
 
-TEST_F(RegistryStoreFileTest, NewStoreUsesWriteAheadLogging)
+TEST_F(RegistryStoreFileTest, NewStoreIsTheUsersOwnAndUsesWriteAheadLogging)
 {
     WriteAndReadBack();
+    EXPECT_EQ(fs::status(StoreFile()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &db), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
