@@ -151,15 +151,18 @@ CRegistryDatabase::CRegistryDatabase(const fs::path& file) : file(file)
 {
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
-    Open();
-    if (Prepare() == OpenResult::Ready)
-        return;
-    Close();
-    SetAside();
-    Open();
-    if (Prepare() != OpenResult::Ready) {
+    try {
+        Open();
+        if (Prepare() == OpenResult::Ready)
+            return;
         Close();
-        throw Failure("a fresh registry store could not be made");
+        SetAside();
+        Open();
+        if (Prepare() != OpenResult::Ready)
+            throw Failure("a fresh registry store could not be made");
+    } catch (...) {
+        Close();
+        throw;
     }
 }
 
