@@ -47,6 +47,8 @@ int main(int argc, char** argv)
     }
 
     QApplication qtApplication(argc, argv);
+    // Lets the desktop match the window with discora.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("discora"));
     CApplication application;
     return application.Run();
 }

@@ -17,3 +17,8 @@ discora_add_test(NAME test_ui_window_games
   TIMEOUT 180)
 target_compile_definitions(test_ui_window_games PRIVATE
   DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
+discora_add_test(NAME test_ui_window_silent
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTestSilent.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
+  LIBS discora_ui_window Qt6::Test
+  LABELS ui QT
+  TIMEOUT 60)
