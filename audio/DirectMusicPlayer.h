@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/AutoResetEvent.h"
+#include "audio/AutoResetEventPair.h"
 #include "audio/DirectSound.h"
 #include "audio/MidiFile.h"
 #include "audio/MusicPerformance.h"

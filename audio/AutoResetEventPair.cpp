@@ -1,4 +1,4 @@
-#include "audio/AutoResetEvent.h"
+#include "audio/AutoResetEventPair.h"
 
 void CAutoResetEventPair::SetFirst()
 {
