@@ -200,7 +200,9 @@ bool ValidKeyPath(std::string_view path)
     for (;;) {
         const std::size_t end = path.find('\\');
         const std::string_view name = path.substr(0, end);
-        if (name.empty() || name.size() > MaxKeyNameLength)
+        // Names the text format could not write back are not taken in either.
+        if (name.empty() || name.size() > MaxKeyNameLength || HasControlCharacter(name) ||
+            name.find(']') != std::string_view::npos)
             return false;
         if (end == std::string_view::npos)
             return true;
@@ -350,6 +352,8 @@ private:
             auto name = ReadQuoted(rest);
             if (!name)
                 throw ImportFault{number, "the value name is not a quoted text"};
+            if (HasControlCharacter(*name))
+                throw ImportFault{number, "the value name holds a control character"};
             change.name = std::move(*name);
         }
         rest = TrimLeft(rest);

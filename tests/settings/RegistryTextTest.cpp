@@ -137,6 +137,9 @@ TEST_F(RegistryTextTest, MalformedTextIsRefusedWithItsLineAndNothingWritten)
         {"REGEDIT4\n[HKEY_CURRENT_USER\\A\\\\B]\n", 2},
         {"REGEDIT4\n[HKEY_CURRENT_USER\\A\n", 2},
         {"REGEDIT4\n[-HKEY_CURRENT_USER]\n", 2},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\A]]\n", 2},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\A\tB]\n", 2},
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"x\ry\"=dword:1\n", 3},
         {"REGEDIT4\n[-HKEY_CURRENT_USER\\A]\n\"x\"=dword:1\n", 3},
     };
     for (const Case& c : cases) {
