@@ -220,16 +220,20 @@ private:
         for (uint64_t rest = moves; rest != 0; rest &= rest - 1, ++n) {
             children[n] = AfterMove<Side>(position, LowestIndex(rest));
             staticValues[n] = Evaluate<Other>(children[n], count);
-            // Insertion sort, one element at a time: a later child moves in
-            // front of an earlier one only when strictly better.
-            int slot = n;
-            while (slot > 0 &&
-                   (Side == BlackSide ? staticValues[order[slot - 1]] < staticValues[n]
-                                      : staticValues[order[slot - 1]] > staticValues[n])) {
+        }
+        // Insertion sort: a later child moves in front of an earlier one only
+        // when strictly better. (Sorting after all children are made lets the
+        // processor overlap their independent work.)
+        order[0] = 0;
+        for (int k = 1; k < n; ++k) {
+            const int32_t value = staticValues[k];
+            int slot = k;
+            while (slot > 0 && (Side == BlackSide ? staticValues[order[slot - 1]] < value
+                                                  : staticValues[order[slot - 1]] > value)) {
                 order[slot] = order[slot - 1];
                 --slot;
             }
-            order[slot] = static_cast<uint8_t>(n);
+            order[slot] = static_cast<uint8_t>(k);
         }
         for (int i = 0; i < n; ++i) {
             const Position& child = children[order[i]];

@@ -18,6 +18,11 @@ struct KernelCase
     SearchKernel::Outcome (*run)(const SearchKernel::Request&);
 };
 
+void PrintTo(const KernelCase& kernel, std::ostream* out)
+{
+    *out << kernel.name;
+}
+
 std::vector<KernelCase> UsableKernels()
 {
     std::vector<KernelCase> kernels{{"Baseline", &SearchKernel::RunBaseline}};
