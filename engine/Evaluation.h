@@ -125,6 +125,60 @@ inline bool HeldAt(int square, uint64_t colour, uint64_t marked, const StableSta
            ((cell & (Edges | s.fullDifferences)) || (near[3] & held));
 }
 
+#ifdef __AVX2__
+// The four lines side by side, one per lane: column, row, diagonal x + y,
+// diagonal x - y. A cell's two neighbours on a line are one step of the
+// lane's shift away; the masks drop steps that wrap around a column.
+struct LineLanes
+{
+    __m256i step = _mm256_set_epi64x(9, 7, 8, 1);
+    __m256i towardsHigher = _mm256_set_epi64x(static_cast<long long>(~Bitboard::TopRow),
+                                              static_cast<long long>(~Bitboard::BottomRow), -1,
+                                              static_cast<long long>(~Bitboard::TopRow));
+    __m256i towardsLower = _mm256_set_epi64x(static_cast<long long>(~Bitboard::BottomRow),
+                                             static_cast<long long>(~Bitboard::TopRow), -1,
+                                             static_cast<long long>(~Bitboard::BottomRow));
+
+    // Per lane: the cells with a neighbour in `bits` on that lane's line.
+    __m256i Near(uint64_t bits) const
+    {
+        const __m256i v = _mm256_set1_epi64x(static_cast<long long>(bits));
+        return _mm256_or_si256(_mm256_and_si256(_mm256_sllv_epi64(v, step), towardsHigher),
+                               _mm256_and_si256(_mm256_srlv_epi64(v, step), towardsLower));
+    }
+};
+
+inline uint64_t AndLanes(__m256i v)
+{
+    const __m128i half = _mm_and_si128(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    return static_cast<uint64_t>(
+        _mm_cvtsi128_si64(_mm_and_si128(half, _mm_unpackhi_epi64(half, half))));
+}
+
+inline void Spread(uint64_t black, uint64_t white, StableState& s)
+{
+    using namespace Bitboard;
+    const LineLanes lanes;
+    const __m256i statics =
+        _mm256_set_epi64x(static_cast<long long>(Edges | s.fullDifferences),
+                          static_cast<long long>(Edges | s.fullSums),
+                          static_cast<long long>(LeftColumn | RightColumn | s.fullRows),
+                          static_cast<long long>(TopRow | BottomRow | s.fullColumns));
+    for (;;) {
+        const uint64_t heldBlack =
+            black & AndLanes(_mm256_or_si256(statics, lanes.Near(s.marked & black)));
+        const uint64_t heldWhite =
+            white & AndLanes(_mm256_or_si256(statics, lanes.Near(s.marked & white)));
+        const uint64_t neighbours = OrLanes(lanes.Near(s.marked));
+        const uint64_t found = (heldBlack | heldWhite) & ~s.marked & neighbours;
+        if (found == 0) {
+            s.frontier = neighbours & ~s.marked;
+            return;
+        }
+        s.marked |= found;
+    }
+}
+#else
 inline void Spread(uint64_t black, uint64_t white, StableState& s)
 {
     for (;;) {
@@ -137,6 +191,7 @@ inline void Spread(uint64_t black, uint64_t white, StableState& s)
     }
     s.frontier = Bitboard::Neighbours(s.marked) & ~s.marked;
 }
+#endif
 
 } // namespace Detail
 
