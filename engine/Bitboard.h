@@ -28,17 +28,18 @@ constexpr uint64_t Bit(int x, int y)
     return uint64_t{1} << (x * 8 + y);
 }
 
-// Population count without relying on a CPU instruction the build may not
-// be allowed to assume.
+// Population count: the processor's instruction where this copy may use it,
+// else arithmetic (the library call the compiler would make is slower).
 constexpr int Count(uint64_t bits)
 {
 #ifdef __POPCNT__
     return __builtin_popcountll(bits);
-#endif
+#else
     bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
     bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
     bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
     return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+#endif
 }
 
 constexpr int LowestIndex(uint64_t bits)
@@ -107,6 +108,13 @@ template <int Shift> constexpr uint64_t MovesAlong(uint64_t own, uint64_t oppone
 
 // The empty cells where `own` encloses at least one disc of `opponent`.
 #ifdef __AVX2__
+inline uint64_t OrLanes(__m256i v)
+{
+    const __m128i half = _mm_or_si128(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    return static_cast<uint64_t>(
+        _mm_cvtsi128_si64(_mm_or_si128(half, _mm_unpackhi_epi64(half, half))));
+}
+
 // The four directions and their opposites side by side in the four lanes.
 inline uint64_t LegalMoves(uint64_t own, uint64_t opponent)
 {
@@ -128,11 +136,7 @@ inline uint64_t LegalMoves(uint64_t own, uint64_t opponent)
     down = _mm256_or_si256(down, _mm256_and_si256(pairsDown, _mm256_srlv_epi64(down, shift2)));
     const __m256i moves =
         _mm256_or_si256(_mm256_sllv_epi64(up, shift), _mm256_srlv_epi64(down, shift));
-    const __m128i half =
-        _mm_or_si128(_mm256_castsi256_si128(moves), _mm256_extracti128_si256(moves, 1));
-    const uint64_t all = static_cast<uint64_t>(
-        _mm_cvtsi128_si64(_mm_or_si128(half, _mm_unpackhi_epi64(half, half))));
-    return all & ~(own | opponent);
+    return OrLanes(moves) & ~(own | opponent);
 }
 #else
 constexpr uint64_t LegalMoves(uint64_t own, uint64_t opponent)
@@ -177,13 +181,6 @@ inline constexpr Rays RayTable = MakeRays();
 } // namespace Detail
 
 #ifdef __AVX2__
-inline uint64_t OrLanes(__m256i v)
-{
-    const __m128i half = _mm_or_si128(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-    return static_cast<uint64_t>(
-        _mm_cvtsi128_si64(_mm_or_si128(half, _mm_unpackhi_epi64(half, half))));
-}
-
 // The discs of `opponent` that a disc of `own` placed on `square` turns
 // over. Along each ray the first cell that is not an opponent disc decides:
 // an own disc there encloses everything before it. The four rays towards
