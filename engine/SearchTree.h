@@ -4,7 +4,9 @@
 #include "engine/Evaluation.h"
 #include "engine/SearchKernel.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 // The search itself, on bitboards with packed scores. It visits exactly the
 // nodes of the written algorithm in the same order (ordering, tie-breaks,
@@ -210,33 +212,26 @@ private:
             return best;
         }
 
-        // Children in column order; `order` holds their indices sorted by
-        // static value, best for the side to move first, equal values in
-        // column order.
+        // The children are taken in the order of a stable sort by static
+        // value: best for the side to move first, equal values in column
+        // order. Each child's key holds its value and its column-order index
+        // so that the largest key is always the next child; picking them one
+        // by one costs nothing for the children after a cut-off.
         std::array<Position, MaxListedMoves> children;
-        std::array<int32_t, MaxListedMoves> staticValues;
-        std::array<uint8_t, MaxListedMoves> order;
+        std::array<int32_t, MaxListedMoves> keys;
         int n = 0;
         for (uint64_t rest = moves; rest != 0; rest &= rest - 1, ++n) {
             children[n] = AfterMove<Side>(position, LowestIndex(rest));
-            staticValues[n] = Evaluate<Other>(children[n], count);
-        }
-        // Insertion sort: a later child moves in front of an earlier one only
-        // when strictly better. (Sorting after all children are made lets the
-        // processor overlap their independent work.)
-        order[0] = 0;
-        for (int k = 1; k < n; ++k) {
-            const int32_t value = staticValues[k];
-            int slot = k;
-            while (slot > 0 && (Side == BlackSide ? staticValues[order[slot - 1]] < value
-                                                  : staticValues[order[slot - 1]] > value)) {
-                order[slot] = order[slot - 1];
-                --slot;
-            }
-            order[slot] = static_cast<uint8_t>(k);
+            const int32_t value = Evaluate<Other>(children[n], count);
+            keys[n] = Side == BlackSide ? (value << 6) | (63 - n) : -((value << 6) | n);
         }
         for (int i = 0; i < n; ++i) {
-            const Position& child = children[order[i]];
+            int32_t top = keys[0];
+            for (int j = 1; j < n; ++j)
+                top = std::max(top, keys[j]);
+            const int k = Side == BlackSide ? 63 - (top & 63) : (-top) & 63;
+            keys[k] = std::numeric_limits<int32_t>::min();
+            const Position& child = children[k];
             int unused = -1;
             const int32_t value =
                 Node<Other>(child, count, remaining - 1, true, alpha, beta, unused);
