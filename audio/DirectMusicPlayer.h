@@ -104,6 +104,20 @@ private:
         Other,
         Value
     };
+    // The options of segment and performance notices.
+    enum SegmentOption
+    {
+        SegmentStart = 0,
+        SegmentEnd = 1,
+        SegmentAlmostEnd = 2,
+        SegmentLoop = 3,
+        SegmentAbort = 4
+    };
+    enum PerformanceOption
+    {
+        MusicStarted = 0,
+        MusicStopped = 1
+    };
     struct Notice
     {
         NoticeType type;
