@@ -59,8 +59,7 @@ namespace Detail {
 
 struct LineMasks
 {
-    std::array<std::array<uint64_t, 4>, 64> lines{};      // column, row, sum, difference
-    std::array<std::array<uint64_t, 4>, 64> neighbours{}; // the two neighbours on each line
+    std::array<std::array<uint64_t, 4>, 64> lines{}; // column, row, sum, difference
     std::array<uint64_t, 15> sums{};
     std::array<uint64_t, 15> differences{};
 };
@@ -78,11 +77,6 @@ constexpr LineMasks MakeLineMasks()
         for (int y = 0; y < 8; ++y) {
             masks.lines[x * 8 + y] = {uint64_t{0xFF} << (8 * x), Bitboard::TopRow << y,
                                       masks.sums[x + y], masks.differences[x - y + 7]};
-            const uint64_t cell = Bitboard::Bit(x, y);
-            masks.neighbours[x * 8 + y] = {Bitboard::Down(cell) | Bitboard::Up(cell),
-                                           Bitboard::Right(cell) | Bitboard::Left(cell),
-                                           Bitboard::DownLeft(cell) | Bitboard::UpRight(cell),
-                                           Bitboard::DownRight(cell) | Bitboard::UpLeft(cell)};
         }
     }
     return masks;
@@ -98,31 +92,6 @@ inline uint64_t FullLines(uint64_t occupied, const std::array<uint64_t, 15>& lin
             full |= line;
     }
     return full;
-}
-
-// The discs of one colour that are held along all four lines, given the
-// marked discs of that colour.
-inline uint64_t HeldDiscs(uint64_t colour, uint64_t m, const StableState& s)
-{
-    using namespace Bitboard;
-    return colour & (TopRow | BottomRow | s.fullColumns | Down(m) | Up(m)) &
-           (LeftColumn | RightColumn | s.fullRows | Right(m) | Left(m)) &
-           (Edges | s.fullSums | DownLeft(m) | UpRight(m)) &
-           (Edges | s.fullDifferences | DownRight(m) | UpLeft(m));
-}
-
-// Whether the disc on `square`, of the colour whose discs are `colour`, is
-// held along all four lines.
-inline bool HeldAt(int square, uint64_t colour, uint64_t marked, const StableState& s)
-{
-    using namespace Bitboard;
-    const auto& near = Lines.neighbours[square];
-    const uint64_t cell = uint64_t{1} << square;
-    const uint64_t held = marked & colour;
-    return ((cell & (TopRow | BottomRow | s.fullColumns)) || (near[0] & held)) &&
-           ((cell & (LeftColumn | RightColumn | s.fullRows)) || (near[1] & held)) &&
-           ((cell & (Edges | s.fullSums)) || (near[2] & held)) &&
-           ((cell & (Edges | s.fullDifferences)) || (near[3] & held));
 }
 
 #ifdef __AVX2__
@@ -155,7 +124,9 @@ inline uint64_t AndLanes(__m256i v)
         _mm_cvtsi128_si64(_mm_and_si128(half, _mm_unpackhi_epi64(half, half))));
 }
 
-inline void Spread(uint64_t black, uint64_t white, StableState& s)
+// The discs held along all four lines (by the edge, a full line, or a marked
+// neighbour of their own colour on that line), given the marks of `s`.
+inline uint64_t HeldDiscs(uint64_t black, uint64_t white, const StableState& s)
 {
     using namespace Bitboard;
     const LineLanes lanes;
@@ -164,34 +135,62 @@ inline void Spread(uint64_t black, uint64_t white, StableState& s)
                           static_cast<long long>(Edges | s.fullSums),
                           static_cast<long long>(LeftColumn | RightColumn | s.fullRows),
                           static_cast<long long>(TopRow | BottomRow | s.fullColumns));
+    return (black & AndLanes(_mm256_or_si256(statics, lanes.Near(s.marked & black)))) |
+           (white & AndLanes(_mm256_or_si256(statics, lanes.Near(s.marked & white))));
+}
+
+inline uint64_t Neighbours(uint64_t bits)
+{
+    return Bitboard::OrLanes(LineLanes().Near(bits));
+}
+#else
+inline uint64_t HeldDiscs(uint64_t black, uint64_t white, const StableState& s)
+{
+    using namespace Bitboard;
+    const auto held = [&s](uint64_t colour, uint64_t m) {
+        return colour & (TopRow | BottomRow | s.fullColumns | Down(m) | Up(m)) &
+               (LeftColumn | RightColumn | s.fullRows | Right(m) | Left(m)) &
+               (Edges | s.fullSums | DownLeft(m) | UpRight(m)) &
+               (Edges | s.fullDifferences | DownRight(m) | UpLeft(m));
+    };
+    return held(black, s.marked & black) | held(white, s.marked & white);
+}
+
+inline uint64_t Neighbours(uint64_t bits)
+{
+    return Bitboard::Neighbours(bits);
+}
+#endif
+
+// Marks wave after wave of held discs next to marked ones until none is left.
+inline void Spread(uint64_t black, uint64_t white, StableState& s)
+{
     for (;;) {
-        const uint64_t heldBlack =
-            black & AndLanes(_mm256_or_si256(statics, lanes.Near(s.marked & black)));
-        const uint64_t heldWhite =
-            white & AndLanes(_mm256_or_si256(statics, lanes.Near(s.marked & white)));
-        const uint64_t neighbours = OrLanes(lanes.Near(s.marked));
-        const uint64_t found = (heldBlack | heldWhite) & ~s.marked & neighbours;
+        const uint64_t next = Neighbours(s.marked) & ~s.marked;
+        const uint64_t found = HeldDiscs(black, white, s) & next;
         if (found == 0) {
-            s.frontier = neighbours & ~s.marked;
+            s.frontier = next;
             return;
         }
         s.marked |= found;
     }
 }
-#else
-inline void Spread(uint64_t black, uint64_t white, StableState& s)
+
+// The rare part of an update: new seeds, or changed discs next to marked
+// ones. Kept out of line so that the common path stays small.
+[[gnu::noinline]] inline void GrowMarks(StableState& s, uint64_t black, uint64_t white,
+                                        uint64_t seeds, uint64_t changed)
 {
-    for (;;) {
-        const uint64_t found =
-            (HeldDiscs(black, s.marked & black, s) | HeldDiscs(white, s.marked & white, s)) &
-            ~s.marked & Bitboard::Neighbours(s.marked);
-        if (found == 0)
-            break;
-        s.marked |= found;
+    if (seeds == 0) {
+        // Without a new seed only the changed discs can join in the first
+        // wave; usually none of them does.
+        seeds = HeldDiscs(black, white, s) & changed;
+        if (seeds == 0)
+            return;
     }
-    s.frontier = Bitboard::Neighbours(s.marked) & ~s.marked;
+    s.marked |= seeds;
+    Spread(black, white, s);
 }
-#endif
 
 } // namespace Detail
 
@@ -216,33 +215,6 @@ inline StableState StableFromScratch(uint64_t black, uint64_t white)
         Detail::Spread(black, white, s);
     return s;
 }
-
-namespace Detail {
-
-// The rare part of an update: new seeds, or changed discs next to marked
-// ones. Kept out of line so that the common path stays small.
-[[gnu::noinline]] inline void GrowMarks(StableState& s, uint64_t black, uint64_t white,
-                                        uint64_t seeds, uint64_t changed)
-{
-    if (seeds == 0) {
-        // Without a new seed only the changed discs can join in the first
-        // wave; usually none of them does.
-        uint64_t found = 0;
-        for (; changed != 0; changed &= changed - 1) {
-            const int cell = Bitboard::LowestIndex(changed);
-            const uint64_t colour = (black >> cell) & 1 ? black : white;
-            if (HeldAt(cell, colour, s.marked, s))
-                found |= uint64_t{1} << cell;
-        }
-        if (found == 0)
-            return;
-        seeds = found;
-    }
-    s.marked |= seeds;
-    Spread(black, white, s);
-}
-
-} // namespace Detail
 
 // Updates `s`, the parent's state, to the position after a disc was placed
 // on `square` and `flips` turned over; black and white are the discs after
