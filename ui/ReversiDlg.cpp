@@ -56,7 +56,7 @@ CReversiDlg::CReversiDlg(QWidget* parent)
       noGoSound(std::make_unique<CDirectSound>()), winSound(std::make_unique<CDirectSound>()),
       loseSound(std::make_unique<CDirectSound>()), nowSeconds(&WallClockSeconds)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(ProgramIcon());
