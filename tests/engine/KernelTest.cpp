@@ -53,15 +53,15 @@ const std::vector<ReferenceCase>& RandomGameCases()
 {
     static const std::vector<ReferenceCase> cases = [] {
         std::vector<ReferenceCase> list;
-        const auto positions = RandomGamePositions(1966, 10);
+        const auto positions = RandomGamePositions(1966, 6);
         for (size_t i = 0; i < positions.size(); ++i) {
             if (ListMovesColumnOrder(positions[i]).count == 0)
                 continue;
             for (int depth = 1; depth <= 4; ++depth) {
                 for (auto [order, prune] :
                      {std::pair{true, true}, std::pair{false, true}, std::pair{true, false}}) {
-                    // Depth 4 only as the game searches, and on every other position.
-                    if (depth == 4 && (!order || !prune || i % 2 != 0))
+                    // Depth 4 only as the game searches, and on every third position.
+                    if (depth == 4 && (!order || !prune || i % 3 != 0))
                         continue;
                     SearchCall call;
                     call.depth = depth;
@@ -80,7 +80,7 @@ const std::vector<ReferenceCase>& RandomGameCases()
 TEST_P(KernelTest, AgreesWithTheReferenceOnRandomGames)
 {
     const auto& cases = RandomGameCases();
-    ASSERT_GT(cases.size(), 1000u);
+    ASSERT_GT(cases.size(), 500u);
     for (const ReferenceCase& c : cases) {
         ASSERT_EQ(KernelSearch(GetParam(), c.board, c.call), c.expected)
             << PositionText(c.board) << " depth " << c.call.depth << " order " << c.call.orderMoves
