@@ -265,6 +265,16 @@ void CReversiDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void CReversiDlg::setVisible(bool visible)
+{
+    // A dialog that is hidden ends its modal run; while it only stands aside
+    // for another window it is hidden as a plain widget.
+    if (standingAside && !visible)
+        QWidget::setVisible(false);
+    else
+        QDialog::setVisible(visible);
+}
+
 void CReversiDlg::OnDestroy()
 {
     if (destroyed)

@@ -150,6 +150,12 @@ protected:
     void done(int result) override;
     void showEvent(QShowEvent* event) override;
 
+public:
+    // Hiding the window while another window stands in for it (the credits)
+    // must not end its modal run.
+    void setVisible(bool visible) override;
+
+private:
 private:
     // Creation and initialisation (ReversiDlg.cpp).
     void CreateControls();
@@ -250,4 +256,5 @@ private:
     bool destroyed = false;
     bool failedToStart = false;
     bool placed = false;
+    bool standingAside = false;
 };

@@ -51,8 +51,7 @@ void CReversiDlg::ToggleShowMoves()
     options.showMoves = options.showMoves ? 0 : 1;
     currentMenu->Check(ID_OPTION_SHOWMOVES, options.showMoves != 0);
     // The rings come and go with a full repaint of the board.
-    boardView->PaintBoard();
-    update();
+    RepaintWindow();
 }
 
 void CReversiDlg::ToggleMarkLast()
@@ -61,8 +60,7 @@ void CReversiDlg::ToggleMarkLast()
         boardView->MarkLastMove(-1, -1, 0, true);
     options.markLast = options.markLast ? 0 : 1;
     currentMenu->Check(ID_OPTION_MARKLAST, options.markLast != 0);
-    boardView->PaintBoard();
-    update();
+    RepaintWindow();
 }
 
 void CReversiDlg::ToggleSound()

@@ -85,7 +85,9 @@ void CReversiDlg::OnCredits()
             player.Play(60);
     };
     music.stop = [&player] { player.Stop(); };
+    standingAside = true;
     ::ShowCredits(this, music);
+    standingAside = false;
 }
 
 void CReversiDlg::OnAbout()

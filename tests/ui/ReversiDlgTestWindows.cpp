@@ -1,0 +1,95 @@
+// The menu commands that open the program's other windows.
+#include "WindowTestSupport.h"
+
+#include "extras/HelpWindow.h"
+#include "ui/CommandIds.h"
+#include "ui/ReversiDlg.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Closes the modal window that the command opens and tells its title and
+// whether the main window was visible meanwhile.
+struct ModalSeen
+{
+    QString title;
+    bool mainVisible = true;
+};
+
+ModalSeen CloseModalOpenedBy(WindowFixture& fixture, const std::function<void()>& command)
+{
+    ModalSeen seen;
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == &fixture.Window())
+            return;
+        opened = true;
+        poll.stop();
+        seen.title = modal->windowTitle();
+        seen.mainVisible = fixture.Window().isVisible();
+        modal->close();
+    });
+    poll.start();
+    command();
+    poll.stop();
+    EXPECT_TRUE(opened) << "no modal window opened";
+    return seen;
+}
+} // namespace
+
+TEST(ReversiDlgWindows, F1OpensTheHelpAtItsContents)
+{
+    WindowFixture fixture;
+    CReversiDlg& window = fixture.Open();
+    fixture.Press(Qt::Key_F1);
+    auto* help = window.findChild<CHelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->CurrentPage(), CHelpWindow::kContentsPage);
+}
+
+TEST(ReversiDlgWindows, AboutAndPreferencesOpenAsModalWindows)
+{
+    WindowFixture fixture;
+    fixture.Open();
+    const ModalSeen about = CloseModalOpenedBy(fixture, [&] { fixture.Choose(ID_APP_ABOUT); });
+    EXPECT_FALSE(about.title.isEmpty());
+    const ModalSeen preferences =
+        CloseModalOpenedBy(fixture, [&] { fixture.Choose(ID_OPTION_PREFERENCES); });
+    EXPECT_EQ(preferences.title, "Discora Preferences");
+}
+
+TEST(ReversiDlgWindows, CreditsHideTheWindowUntilTheyClose)
+{
+    WindowFixture fixture;
+    CReversiDlg& window = fixture.Open();
+    const ModalSeen credits = CloseModalOpenedBy(fixture, [&] { fixture.Choose(ID_HELP_CREDITS); });
+    EXPECT_FALSE(credits.mainVisible);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(ReversiDlgWindows, CreditsDoNotEndTheWindowsModalRun)
+{
+    WindowFixture fixture;
+    CReversiDlg& window = fixture.Open();
+    bool runningAfterCredits = false;
+    QTimer finish;
+    finish.setSingleShot(true);
+    QObject::connect(&finish, &QTimer::timeout, [&] {
+        runningAfterCredits = window.isVisible();
+        window.reject();
+    });
+    QTimer::singleShot(0, &window, [&] {
+        CloseModalOpenedBy(fixture, [&] { fixture.Choose(ID_HELP_CREDITS); });
+        finish.start(200);
+    });
+    window.exec();
+    finish.stop();
+    EXPECT_TRUE(runningAfterCredits) << "the window's run ended with the credits";
+}
