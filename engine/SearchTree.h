@@ -198,7 +198,10 @@ private:
             return Leaves<Side>(position, moves, count, alpha, beta, bestSquare);
 
         int32_t best = Side == BlackSide ? BlackStart : WhiteStart;
-        if (!orderMoves) {
+        // A call below its evaluation ply (remaining < 0) searches to the end
+        // of the game without ordering, as the written rule orders only
+        // while ply < depth - 1.
+        if (!orderMoves || remaining < 0) {
             for (uint64_t rest = moves; rest != 0; rest &= rest - 1) {
                 const Position child = AfterMove<Side>(position, LowestIndex(rest));
                 int unused = -1;

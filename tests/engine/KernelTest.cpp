@@ -107,6 +107,27 @@ TEST_P(KernelTest, InnerCallsAgreeWithTheReference)
     }
 }
 
+// A call whose ply is already past its depth never reaches the evaluation
+// ply: it searches on to the end of the game, without ordering.
+TEST_P(KernelTest, CallsPastTheirDepthSearchToTheEnd)
+{
+    int checked = 0;
+    for (const GameBoard& board : RandomGamePositions(5, 6)) {
+        const DiscCounts counts = CountDiscs(board);
+        if (counts.black + counts.white < 57)
+            continue;
+        SearchCall call;
+        call.parentMoveCount = 1;
+        call.ply = 3;
+        call.depth = 2;
+        call.tieBreak = checked % 2;
+        ASSERT_EQ(KernelSearch(GetParam(), board, call), Reference(board, call))
+            << PositionText(board);
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, KernelTest, testing::ValuesIn(UsableKernels()),
                          [](const auto& info) { return std::string(info.param.name); });
 
