@@ -2,10 +2,12 @@
 #include "WindowTestSupport.h"
 
 #include "extras/HelpWindow.h"
+#include "net/ChatDlg.h"
 #include "ui/CommandIds.h"
 #include "ui/ReversiDlg.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -92,4 +94,22 @@ TEST(ReversiDlgWindows, CreditsDoNotEndTheWindowsModalRun)
     window.exec();
     finish.stop();
     EXPECT_TRUE(runningAfterCredits) << "the window's run ended with the credits";
+}
+
+TEST(ReversiDlgWindows, ChatConsoleMovePlaysOnTheBoard)
+{
+    WindowFixture fixture;
+    CReversiDlg& window = fixture.Open();
+    fixture.StartGameAsBlack();
+    fixture.Press(Qt::Key_F11);
+    auto* chat = window.findChild<CChatDlg*>();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_TRUE(chat->isVisible());
+
+    auto* input = chat->findChild<QLineEdit*>();
+    ASSERT_NE(input, nullptr);
+    input->setText("=D3");
+    chat->Submit();
+    EXPECT_EQ(window.CounterText(BlackSide), "4");
+    EXPECT_EQ(window.CounterText(WhiteSide), "1");
 }
