@@ -310,3 +310,34 @@ TEST(ReversiDlg, ExitWhileHostingConnectedPlayersAsksFirst)
     EXPECT_TRUE(sessionClosed);
     EXPECT_FALSE(window.isVisible());
 }
+
+TEST(ReversiDlg, HostingSwitchesToTheHostMenuWithTheOptionsCarriedOver)
+{
+    WindowFixture fixture;
+    CReversiDlg& window = fixture.Open();
+    fixture.Press(Qt::Key_F6); // Mark last move on, in menu 129
+    bool started = false, closed = false;
+    CReversiDlg::SessionLink link;
+    link.isHost = [] { return true; };
+    link.participantCount = [] { return 1; };
+    link.startMultiplayerGame = [&started] { started = true; };
+    link.close = [&closed] { closed = true; };
+    window.SetSessionLink(link);
+
+    window.FinishMultiplayerSetup(IDOK);
+    EXPECT_EQ(window.CurrentMenu()->MenuId(), IDR_MENU_HOST);
+    EXPECT_TRUE(window.CurrentMenu()->isVisible());
+    EXPECT_FALSE(window.Menu(IDR_MENU_SINGLE)->isVisible());
+    EXPECT_TRUE(started);
+    EXPECT_EQ(fixture.Status(2), "Multiplayer");
+    EXPECT_TRUE(fixture.Checked(ID_OPTION_MARKLAST));
+    EXPECT_TRUE(fixture.Checked(ID_OPTION_SOUND));
+    EXPECT_FALSE(fixture.Checked(ID_OPTION_SHOWMOVES));
+
+    window.OnCommand(ID_MULTI_DISCONNECT); // one participant: no question
+    EXPECT_TRUE(fixture.boxes.Messages().empty());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(window.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
+    EXPECT_EQ(fixture.Status(2), "Level: 3");
+    EXPECT_TRUE(fixture.Checked(ID_OPTION_MARKLAST));
+}
