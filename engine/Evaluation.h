@@ -243,8 +243,9 @@ inline void StableAfterMove(StableState& s, uint64_t black, uint64_t white, int 
         filled |= lines[3];
     }
     const uint64_t move = uint64_t{1} << square;
-    const uint64_t seeds =
-        (move & Corners) | (filled & s.fullColumns & s.fullRows & s.fullSums & s.fullDifferences);
+    uint64_t seeds = move & Corners;
+    if (filled != 0)
+        seeds |= filled & s.fullColumns & s.fullRows & s.fullSums & s.fullDifferences;
     // The rule's outcome changes only for discs that changed colour or
     // gained a full line, and only those next to a marked disc can join.
     const uint64_t changed = (move | flips | filled) & s.frontier & occupied;

@@ -107,6 +107,26 @@ private:
         return Evaluation::Pack(parts.stable, parts.mobility, parts.discs, discsBeforeMobility);
     }
 
+    // The largest of the first n keys, read in groups of eight.
+    static int32_t LargestKey(const int32_t* keys, int n)
+    {
+#ifdef __AVX2__
+        __m256i top = _mm256_load_si256(reinterpret_cast<const __m256i*>(keys));
+        for (int j = 8; j < n; j += 8)
+            top = _mm256_max_epi32(top,
+                                   _mm256_load_si256(reinterpret_cast<const __m256i*>(keys + j)));
+        __m128i half = _mm_max_epi32(_mm256_castsi256_si128(top), _mm256_extracti128_si256(top, 1));
+        half = _mm_max_epi32(half, _mm_shuffle_epi32(half, 0x4E));
+        half = _mm_max_epi32(half, _mm_shuffle_epi32(half, 0xB1));
+        return _mm_cvtsi128_si32(half);
+#else
+        int32_t top = keys[0];
+        for (int j = 1; j < n; ++j)
+            top = std::max(top, keys[j]);
+        return top;
+#endif
+    }
+
     // A child's value against the best so far, with the window's update;
     // returns true on a cut-off. Only a strictly better value replaces the
     // best, so among equal values the one searched first stays.
@@ -221,17 +241,18 @@ private:
         // so that the largest key is always the next child; picking them one
         // by one costs nothing for the children after a cut-off.
         std::array<Position, MaxListedMoves> children;
-        std::array<int32_t, MaxListedMoves> keys;
+        alignas(32) std::array<int32_t, MaxListedMoves> keys;
         int n = 0;
         for (uint64_t rest = moves; rest != 0; rest &= rest - 1, ++n) {
             children[n] = AfterMove<Side>(position, LowestIndex(rest));
             const int32_t value = Evaluate<Other>(children[n], count);
             keys[n] = Side == BlackSide ? (value << 6) | (63 - n) : -((value << 6) | n);
         }
+        // Unused keys up to the next multiple of 8 never win.
+        for (int j = n; j % 8 != 0; ++j)
+            keys[j] = std::numeric_limits<int32_t>::min();
         for (int i = 0; i < n; ++i) {
-            int32_t top = keys[0];
-            for (int j = 1; j < n; ++j)
-                top = std::max(top, keys[j]);
+            const int32_t top = LargestKey(keys.data(), n);
             const int k = Side == BlackSide ? 63 - (top & 63) : (-top) & 63;
             keys[k] = std::numeric_limits<int32_t>::min();
             const Position& child = children[k];
