@@ -376,7 +376,8 @@ void CReversiDlg::OnTimer(int timerId)
 {
     switch (timerId) {
     case TIMER_COMPUTER_MOVE:
-        if (game.computerMoveReady.load(std::memory_order_acquire))
+        // Taken once: a move that no longer fits the board is not retried.
+        if (game.computerMoveReady.exchange(false, std::memory_order_acquire))
             OnMove(game.computerMove.x, game.computerMove.y);
         break;
     case TIMER_CLOCK:

@@ -146,7 +146,6 @@ void CReversiDlg::PlaceWindow()
         corner.setY(std::clamp(corner.y(), available.top(), available.bottom() - 40));
     }
     move(corner);
-    placed = true;
     if (stored->showCommand == SW_SHOWMINIMIZED)
         setWindowState(windowState() | Qt::WindowMinimized);
 }
@@ -259,12 +258,6 @@ bool CReversiDlg::InitDialog()
     return true;
 }
 
-void CReversiDlg::showEvent(QShowEvent* event)
-{
-    // Without a stored placement the window opens where the desktop puts it.
-    QDialog::showEvent(event);
-}
-
 void CReversiDlg::setVisible(bool visible)
 {
     // A dialog that is hidden ends its modal run; while it only stands aside
@@ -358,11 +351,6 @@ CMainMenu* CReversiDlg::Menu(int menuId) const
     default:
         return menu129;
     }
-}
-
-bool CReversiDlg::ReloadBoard()
-{
-    return boardView->LoadBoard();
 }
 
 QString CReversiDlg::StatusText(int part) const

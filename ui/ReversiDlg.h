@@ -7,7 +7,6 @@
 #include "settings/ServerSetup.h"
 
 #include <QDialog>
-#include <QPixmap>
 
 #include <array>
 #include <cstdint>
@@ -63,9 +62,6 @@ public:
     bool LoadOptions();
     bool SaveOptions();
     void UpdatePlayerNames();
-    // Reloads the tile after the preferences changed the board; false when no
-    // board picture can be loaded at all.
-    bool ReloadBoard();
 
     // The game controller.
     void StartNewGame() override;
@@ -148,7 +144,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
-    void showEvent(QShowEvent* event) override;
 
 public:
     // Hiding the window while another window stands in for it (the credits)
@@ -255,6 +250,5 @@ private:
     std::function<int64_t()> nowSeconds;
     bool destroyed = false;
     bool failedToStart = false;
-    bool placed = false;
     bool standingAside = false;
 };
