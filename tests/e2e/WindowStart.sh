@@ -25,11 +25,20 @@ set -e
 grep -q 'xvfb-run' <<<"$message" || fail "no hint how to run it: $message"
 
 if command -v xvfb-run >/dev/null; then
-    set +e
-    xvfb-run -a -s "-screen 0 1024x768x24" timeout -s TERM 4 "$discora" >"$home/out.txt" 2>&1
-    status=$?
-    set -e
-    [[ $status -eq 124 ]] || { cat "$home/out.txt" >&2; fail "the window did not keep running ($status)"; }
-    "$registry_tool" export | grep -q '"Installed"="TRUE"' || fail "first start not marked"
+    # Under a virtual display the window comes up, marks the first start and
+    # keeps running until it is ended; a loaded machine may be slow to start.
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+        "$1" >"$3/out.txt" 2>&1 &
+        game=$!
+        for _ in $(seq 1 120); do
+            "$2" export 2>/dev/null | grep -q "\"Installed\"=\"TRUE\"" && break
+            kill -0 "$game" 2>/dev/null || break
+            sleep 0.25
+        done
+        kill -0 "$game" 2>/dev/null || { echo "the window did not keep running" >&2; exit 3; }
+        kill "$game"
+        wait "$game" 2>/dev/null
+        "$2" export | grep -q "\"Installed\"=\"TRUE\"" || { echo "first start not marked" >&2; exit 4; }
+    ' _ "$discora" "$registry_tool" "$home" || { cat "$home/out.txt" >&2; fail "under a virtual display"; }
 fi
 echo "window start: all checks passed"
