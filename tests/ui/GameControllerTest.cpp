@@ -116,6 +116,17 @@ TEST(GameController, PlayerPassShowsItsTextAndTheComputerMovesAgain)
     fixture.StartGameAsBlack(&board);
 
     fixture.ClickSquare(6, 5); // G6
+    // While the computer is to move, Undo and Save do nothing.
+    ASSERT_EQ(window.Game().board.sideToMove, WhiteSide);
+    fixture.Press(Qt::Key_Z, Qt::ControlModifier);
+    fixture.Press(Qt::Key_F9);
+    EXPECT_EQ(window.Game().board.At(6, 5), BlackDisc);
+    EXPECT_FALSE(fixture.Item(ID_GAME_SAVE)->isEnabled());
+    {
+        CRegistry registry;
+        registry.OpenKey(RegistryBasePath + "Player1", true);
+        EXPECT_FALSE(registry.ValueExists("SavedGame"));
+    }
     bool passShown = false;
     ASSERT_TRUE(fixture.WaitFor([&] {
         passShown = passShown || fixture.Status(1) == "Black: No move possible.";
