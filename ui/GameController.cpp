@@ -127,10 +127,11 @@ void CReversiDlg::StartNewGame()
     EnableGameItem(ID_GAME_LOAD, !computerVsComputer);
     EnableGameItem(ID_GAME_SAVE, !computerVsComputer);
 
+    // Sides from a recording or from the host are kept to 0 or 1.
     if (replayActive)
-        game.board.sideToMove = game.demoRecord.firstSide;
+        game.board.sideToMove = game.demoRecord.firstSide != 0 ? WhiteSide : BlackSide;
     else if (multiplayerActive)
-        game.board.sideToMove = whoStarts;
+        game.board.sideToMove = whoStarts != 0 ? WhiteSide : BlackSide;
     else if (whoStarts == 1)
         game.board.sideToMove = 1 - yourColour;
     else if (whoStarts == 2)
