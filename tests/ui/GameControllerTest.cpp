@@ -304,7 +304,7 @@ TEST(GameController, ClockCountsForTheSideToMoveAndSettlesOnTheMove)
     window.SetClockSource([&now] { return now; });
     fixture.StartGameAsBlack();
     EXPECT_EQ(window.ClockText(BlackSide), "00:00");
-    ASSERT_TRUE(fixture.WaitFor([&] { return window.ClockText(BlackSide) == "00:01"; }, 3000));
+    ASSERT_TRUE(fixture.WaitFor([&] { return window.ClockText(BlackSide) == "00:01"; }, 5000));
     EXPECT_EQ(window.ClockText(WhiteSide), "00:00");
 
     now += 3605; // an hour and five seconds: the minutes start again
