@@ -4,12 +4,17 @@
 #include "ui/LocalStrings.h"
 #include "ui/OwnStrings.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -181,40 +186,146 @@ TEST_F(LocalStringsTest, AnOversizedOrUnreadableFileIsNoLanguageFile)
     EXPECT_FALSE(folderNotFile.IsLoaded());
 }
 
+// printf conversions and Qt's numbered arguments (%1, %2 ...), in the order they appear.
 std::vector<std::string> FormatSpecifiers(const std::string& text)
 {
-    static const std::regex spec("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z%]");
+    static const std::regex spec("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z%]|%[0-9]{1,2}");
     std::vector<std::string> found;
     for (std::sregex_iterator it(text.begin(), text.end(), spec), end; it != end; ++it)
         found.push_back(it->str());
     return found;
 }
 
-// The German file shipped with the game: it covers the texts of the board and
-// the displays, and every text it translates takes the same printf arguments.
-TEST(GermanTranslation, CoversTheNumberedTextsWithTheSameArguments)
+// The mnemonic letters of a text, lower case: each character after a single
+// '&'; "&&" is an ampersand shown as it is.
+QString Mnemonics(const std::string& text)
 {
-    const std::filesystem::path file =
-        std::filesystem::path(std::getenv("DISCORA_SOURCE_DIR")) / "data" / "GERMAN.lng";
-    std::ifstream in(file, std::ios::binary);
-    ASSERT_TRUE(in) << file;
-    std::stringstream content;
-    content << in.rdbuf();
-    const std::map<int, std::string> german = CLanguageModule::ParseLanguageText(content.str());
+    const QString chars = QString::fromStdString(text);
+    QString letters;
+    for (qsizetype i = 0; i + 1 < chars.size(); ++i) {
+        if (chars[i] != u'&')
+            continue;
+        if (chars[i + 1] != u'&')
+            letters += chars[i + 1].toLower();
+        ++i;
+    }
+    return letters;
+}
+
+// A menu text shows its shortcut after a tab; German keyboards label Ctrl as Strg.
+std::string ShortcutKeys(const std::string& text, bool german)
+{
+    const size_t tab = text.find('\t');
+    if (tab == std::string::npos)
+        return {};
+    std::string keys = text.substr(tab + 1);
+    if (german) {
+        for (size_t at = keys.find("Strg"); at != std::string::npos; at = keys.find("Strg"))
+            keys.replace(at, 4, "Ctrl");
+    }
+    return keys;
+}
+
+// The credits style a line by its last character (tab, LF, CR or '^') and keep
+// the empty lines at the end of a page as the gap before the next one, so both
+// must survive a translation even where the plain lines are split differently.
+std::string LineStyleMarkers(const std::string& text)
+{
+    std::string markers;
+    std::stringstream lines(text);
+    for (std::string line; std::getline(lines, line, '|');) {
+        if (!line.empty() && std::string_view("\t\n\r^").find(line.back()) != std::string::npos)
+            markers += line.back();
+    }
+    const size_t lastText = text.find_last_not_of('|');
+    markers.append(lastText == std::string::npos ? text.size() : text.size() - lastText - 1, '|');
+    return markers;
+}
+
+std::filesystem::path SourceFolder()
+{
+    // ctest names the tree; run by hand, the test finds it from its own path.
+    if (const char* folder = std::getenv("DISCORA_SOURCE_DIR"); folder && *folder)
+        return folder;
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+// The German file shipped with the game.
+class GermanTranslation : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::filesystem::path file = SourceFolder() / "data" / "GERMAN.lng";
+        std::ifstream in(file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        std::stringstream content;
+        content << in.rdbuf();
+        german = CLanguageModule::ParseLanguageText(content.str());
+    }
+
+    static inline std::map<int, std::string> german;
+};
+
+TEST_F(GermanTranslation, TranslatesEveryOwnTextAndNothingElse)
+{
     for (const OwnString& own : OwnStringTable()) {
-        const bool mine = (own.id >= 100 && own.id < 200) || (own.id >= 800 && own.id < 1000);
         auto it = german.find(own.id);
-        if (mine) {
-            EXPECT_NE(it, german.end()) << "string " << own.id << " has no German text";
-        }
-        if (it != german.end()) {
-            EXPECT_EQ(FormatSpecifiers(it->second), FormatSpecifiers(own.text))
-                << "string " << own.id;
+        EXPECT_NE(it, german.end()) << "string " << own.id << " has no German text";
+        if (it != german.end() && *own.text != '\0') {
+            EXPECT_FALSE(it->second.empty()) << "string " << own.id << " is empty in German";
         }
     }
+    for (const auto& [id, text] : german)
+        EXPECT_NE(FindOwnString(id), nullptr) << "German text " << id << " translates nothing";
+}
+
+TEST_F(GermanTranslation, KeepsArgumentsMnemonicsShortcutsAndCreditMarkers)
+{
     for (const auto& [id, text] : german) {
-        if ((id >= 100 && id < 200) || (id >= 800 && id < 1000)) {
-            EXPECT_NE(FindOwnString(id), nullptr) << "German text " << id << " translates nothing";
+        const char* own = FindOwnString(id);
+        if (!own)
+            continue;
+        const std::string english(own);
+        EXPECT_EQ(FormatSpecifiers(text), FormatSpecifiers(english)) << "string " << id;
+        EXPECT_EQ(Mnemonics(text).size(), Mnemonics(english).size()) << "string " << id;
+        EXPECT_EQ(ShortcutKeys(text, true), ShortcutKeys(english, false)) << "string " << id;
+        EXPECT_EQ(LineStyleMarkers(text), LineStyleMarkers(english)) << "string " << id;
+        // Labels that the program follows with a name or a number keep their space.
+        EXPECT_EQ(text.ends_with(' '), english.ends_with(' ')) << "string " << id;
+        EXPECT_LE(QString::fromStdString(text).toUcs4().size(), 511)
+            << "string " << id << " would be cut short";
+    }
+}
+
+TEST_F(GermanTranslation, MnemonicsAreUniqueInEachMenuAndDialog)
+{
+    const std::vector<std::vector<int>> groups = {
+        {200, 210, 240, 250},                          // menu bar
+        {201, 202, 203, 204, 205, 206, 207},           // Game, playing alone
+        {201, 207, 208},                               // Game, in a network game
+        {211, 212, 213, 214, 224, 228, 231, 232},      // Options
+        {215, 216, 217, 218, 219, 220, 221, 222, 223}, // Skill level
+        {225, 226, 227},                               // Who starts
+        {229, 230},                                    // Your color
+        {241, 242, 243},                               // Multiplayer
+        {251, 252, 253},                               // Help
+        {267, 268},                                    // statistics
+        {271, 272, 273},                               // new player
+        {1002, 1003, 1005},                            // help window
+        {1211, 1212, 1213, 1214, 1215},                // Player page
+        {1252, 1255},                                  // Setup page
+    };
+    for (const std::vector<int>& group : groups) {
+        std::map<QChar, int> taken;
+        for (int id : group) {
+            auto it = german.find(id);
+            ASSERT_NE(it, german.end()) << "string " << id;
+            for (QChar letter : Mnemonics(it->second)) {
+                const auto [other, added] = taken.emplace(letter, id);
+                EXPECT_TRUE(added) << "strings " << other->second << " and " << id
+                                   << " share the mnemonic " << QString(letter).toStdString();
+            }
         }
     }
 }
