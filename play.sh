@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target discora-engine
-exec build/release/bin/discora-engine selfplay "${1:-5}"
+cmake --build --preset release -j "$(nproc)" --target discora
+exec build/release/bin/discora "$@"

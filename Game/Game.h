@@ -83,6 +83,9 @@ public:
     // Wakes the worker to choose a move for the current board. The caller makes
     // sure the computer is to move and has a legal move.
     void RequestComputerMove();
+    // Forgets the undo snapshots: a restored game has none of its own, and the
+    // snapshots of the game it replaced must not come back through Undo.
+    void ClearHistory() { history.clear(); }
 
 private:
     // Undo snapshots: the cells before each of the player's moves.

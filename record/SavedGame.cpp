@@ -235,7 +235,10 @@ bool LoadGame(CGame& game, const std::string& player)
         // whole record is put into play.
         if (size != SavedGameSize)
             return false;
-        return DecodeSavedGame(record, game);
+        if (!DecodeSavedGame(record, game))
+            return false;
+        game.ClearHistory();
+        return true;
     } catch (const ERegistryException& error) {
         error.ShowMessage();
         return false;

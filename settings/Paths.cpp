@@ -51,6 +51,10 @@ fs::path DataFolder()
     if (fs::path exeFolder = ExecutableFolder(); !exeFolder.empty()) {
         if (fs::is_directory(exeFolder / "data", error))
             return exeFolder / "data";
+        // An installed copy moved to another prefix still finds its data.
+        if (fs::path shared = exeFolder.parent_path() / "share/discora";
+            fs::is_directory(shared, error))
+            return shared;
     }
     return fs::path(DISCORA_INSTALL_DATADIR);
 }

@@ -274,12 +274,14 @@ void CReversiDlg::OnDestroy()
         return;
     destroyed = true;
     if (!SkipSaveOnExit) {
-        WindowPlacement placement;
-        const QRect frame = frameGeometry();
-        placement.showCommand = isMinimized() ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
-        placement.normalPosition = {frame.left(), frame.top(), frame.left() + frame.width(),
-                                    frame.top() + frame.height()};
-        SaveWindowPlacement(CurrentPlayerName, placement);
+        if (!placementReset) {
+            WindowPlacement placement;
+            const QRect frame = frameGeometry();
+            placement.showCommand = isMinimized() ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+            placement.normalPosition = {frame.left(), frame.top(), frame.left() + frame.width(),
+                                        frame.top() + frame.height()};
+            SaveWindowPlacement(CurrentPlayerName, placement);
+        }
         SaveOptions();
         playerData.SaveProfile();
     }

@@ -249,6 +249,9 @@ private:
 
     std::function<int64_t()> nowSeconds;
     bool destroyed = false;
+    // Set by the preferences' reset: the stored placement is gone and the
+    // next start takes the default one, so the old one is not written back.
+    bool placementReset = false;
     bool failedToStart = false;
     bool standingAside = false;
 };

@@ -38,9 +38,10 @@ void CReversiDlg::OnPreferences()
 }
 
 // After "&Reset" of the preferences nothing old may be written back on close:
-// the options and the level return to their defaults as well.
+// the options, the level and the window placement return to their defaults.
 void CReversiDlg::ResetOptionsToDefaults()
 {
+    placementReset = true;
     if (options.showMoves)
         ToggleShowMoves();
     if (options.markLast)

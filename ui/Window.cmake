@@ -1,18 +1,4 @@
 # The main window with its game controller, the start-up, and the program.
-# It joins the build once every part it stands on is there.
-set(discora_window_needs discora_game discora_settings discora_audio discora_ui_widgets
-    discora_record discora_preferences discora_net_console)
-foreach(need IN LISTS discora_window_needs)
-  if(NOT TARGET ${need})
-    message(STATUS "ui: the window waits for ${need}; not built")
-    return()
-  endif()
-endforeach()
-# The extras (help, credits, About box) come into the build after ui/.
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/extras/CMakeLists.txt)
-  message(STATUS "ui: the window waits for extras/; not built")
-  return()
-endif()
 
 find_package(OpenAL REQUIRED)
 find_package(PkgConfig REQUIRED)

@@ -167,6 +167,21 @@ TEST_F(SavedGameTest, SaveThenLoadReturnsToTheSavedGame)
     EXPECT_TRUE(boxes.Messages().empty());
 }
 
+TEST_F(SavedGameTest, UndoAfterLoadNeverReturnsToTheGameItReplaced)
+{
+    CGame game;
+    PlayAFewMoves(game);
+    ASSERT_TRUE(SaveGame(game, "Player1"));
+
+    // Moves of another game leave snapshots that belong to that game only.
+    game.NewGame();
+    ASSERT_TRUE(game.MakeMove(game.moves[0].x, game.moves[0].y));
+    ASSERT_TRUE(LoadGame(game, "Player1"));
+    const GameBoard loaded = game.board;
+    EXPECT_FALSE(game.Undo());
+    EXPECT_EQ(game.board, loaded);
+}
+
 TEST_F(SavedGameTest, SaveWhileTheComputerIsToMoveStoresNothing)
 {
     CGame game;

@@ -3,11 +3,14 @@
 
 #include "extras/HelpWindow.h"
 #include "net/ChatDlg.h"
+#include "settings/Registry.h"
+#include "settings/WindowPlacement.h"
 #include "ui/CommandIds.h"
 #include "ui/ReversiDlg.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -112,4 +115,40 @@ TEST(ReversiDlgWindows, ChatConsoleMovePlaysOnTheBoard)
     chat->Submit();
     EXPECT_EQ(window.CounterText(BlackSide), "4");
     EXPECT_EQ(window.CounterText(WhiteSide), "1");
+}
+
+TEST(ReversiDlgWindows, PreferencesResetLeavesNothingOldToWriteBackOnClose)
+{
+    WindowFixture fixture;
+    {
+        CReversiDlg& window = fixture.Open();
+        fixture.Press(Qt::Key_F5);
+        fixture.Press(Qt::Key_F6);
+        window.move(137, 91);
+        bool reset = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* sheet = QApplication::activeModalWidget();
+            if (sheet == nullptr || sheet == &window)
+                return;
+            poll.stop();
+            if (auto* button = sheet->findChild<QPushButton*>("reset")) {
+                button->click();
+                reset = true;
+            }
+            sheet->close();
+        });
+        poll.start();
+        fixture.Choose(ID_OPTION_PREFERENCES);
+        ASSERT_TRUE(reset);
+        EXPECT_FALSE(fixture.Checked(ID_OPTION_SHOWMOVES));
+        EXPECT_FALSE(fixture.Checked(ID_OPTION_MARKLAST));
+        fixture.Close();
+    }
+    EXPECT_FALSE(LoadWindowPlacement("Player1").has_value());
+    CRegistry registry;
+    registry.OpenKey(RegistryBasePath + "Player1", true);
+    EXPECT_EQ(registry.ReadInteger("ShowMoves"), 0);
+    EXPECT_EQ(registry.ReadInteger("MarkLast"), 0);
 }
