@@ -1,11 +1,11 @@
 #include "settings/BackgroundProp.h"
 
 #include "settings/Paths.h"
+#include "ui/BoardTile.h"
 #include "ui/LocalStrings.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -24,9 +24,6 @@ constexpr int IDS_SELECT_BOARD = 1240;
 constexpr int IDS_BOARD_LIST = 1241;
 constexpr int IDS_PREVIEW = 1242;
 
-// The board view refuses larger tiles, so the preview does too.
-constexpr int MaxTileWidth = 256;
-constexpr int MaxTileHeight = 1024;
 // A folder is read this far at most; no one keeps more boards than that.
 constexpr int MaxFolderEntries = 10000;
 
@@ -48,12 +45,6 @@ std::string BoardName(const std::string& fileName)
         !EqualNoCase(fileName.substr(fileName.size() - ending.size()), ending))
         return {};
     return fileName.substr(0, fileName.size() - ending.size());
-}
-
-bool IsPlainFileName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 } // namespace
@@ -85,25 +76,6 @@ std::vector<std::string> ListBoardNames()
                0;
     });
     return names;
-}
-
-QImage LoadBoardTile(const std::string& fileName)
-{
-    if (!IsPlainFileName(fileName))
-        return {};
-    for (const fs::path& folder : {DataPath("GFX"), UserDataFolder() / "GFX"}) {
-        const std::optional<fs::path> path = FindFileNoCase(folder, fileName);
-        if (!path)
-            continue;
-        QImageReader reader(QString::fromStdString(path->string()));
-        const QSize size = reader.size();
-        if (!size.isValid() || size.width() > MaxTileWidth || size.height() > MaxTileHeight)
-            continue;
-        QImage image = reader.read();
-        if (!image.isNull())
-            return image;
-    }
-    return {};
 }
 
 CBackgroundProp::CBackgroundProp(std::string& boardFileName, QWidget* parent)
@@ -163,7 +135,7 @@ void CBackgroundProp::Reload()
 
 void CBackgroundProp::ShowPreview(const std::string& fileName)
 {
-    const QImage tile = LoadBoardTile(fileName);
+    const QImage tile = ReadBoardTile(fileName);
     if (tile.isNull())
         preview->clear();
     else

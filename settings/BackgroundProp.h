@@ -16,10 +16,6 @@ class QListWidgetItem;
 // (names compare without regard to case), sorted without regard to case.
 std::vector<std::string> ListBoardNames();
 
-// The tile `fileName` as the board would load it (data folder first, then the
-// user's folder), or a null image when there is none that a board can use.
-QImage LoadBoardTile(const std::string& fileName);
-
 // "Board": the list of boards with a preview of the chosen tile. A double
 // click takes the board at once, even if the sheet is then cancelled.
 class CBackgroundProp : public CPropertyPage

@@ -1,12 +1,13 @@
 #include "ui/BoardView.h"
 
+#include "ui/BoardTile.h"
+
 #include "settings/MessageBox.h"
 #include "settings/Paths.h"
 #include "ui/LocalStrings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,16 +21,7 @@ namespace {
 
 constexpr int StringLoadBoardFailed = 800;
 constexpr int StringProgramTitle = 111;
-// A wider tile would make a board no screen holds; such a file is not a tile.
-constexpr int MaxTileWidth = 256;
-constexpr int MaxTileHeight = 1024;
 constexpr int FrameMilliseconds = 5;
-
-bool IsPlainFileName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
-}
 
 QRectF Inset(const SquareRect& r, double by)
 {
@@ -175,23 +167,11 @@ QSize CBoardView::sizeHint() const
 
 bool CBoardView::LoadTile(const std::string& fileName)
 {
-    if (!IsPlainFileName(fileName))
+    const QImage image = ReadBoardTile(fileName);
+    if (image.isNull())
         return false;
-    for (const std::filesystem::path& folder : {DataPath("GFX"), UserDataFolder() / "GFX"}) {
-        const std::optional<std::filesystem::path> path = FindFileNoCase(folder, fileName);
-        if (!path)
-            continue;
-        QImageReader reader(QString::fromStdString(path->string()));
-        const QSize size = reader.size();
-        if (!size.isValid() || size.width() > MaxTileWidth || size.height() > MaxTileHeight)
-            continue;
-        QImage image = reader.read();
-        if (image.isNull() || image.width() < 1)
-            continue;
-        tile = image.convertToFormat(QImage::Format_RGB32);
-        return true;
-    }
-    return false;
+    tile = image.convertToFormat(QImage::Format_RGB32);
+    return true;
 }
 
 bool CBoardView::LoadBoard()

@@ -7,6 +7,7 @@
 #include "settings/Paths.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempHome.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds deadline = 5000ms)
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 struct Loudness
 {

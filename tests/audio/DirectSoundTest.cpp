@@ -4,6 +4,7 @@
 #include "settings/Paths.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempHome.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -17,27 +18,6 @@ using namespace std::chrono_literals;
 const char* const BadWaveText = "CDirectSound: Bad wave file or file not found.";
 const char* const WaveReadText = "CDirectSound: WaveRead failed.";
 const char* const CreateBufferText = "CDirectSound: CreateSoundBuffer failed.";
-
-// Polls until the condition holds or the deadline passes.
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds deadline = 3000ms)
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-std::vector<std::string> Texts(const MessageBoxRecorder& boxes)
-{
-    std::vector<std::string> texts;
-    for (const auto& shown : boxes.Messages())
-        texts.push_back(shown.text);
-    return texts;
-}
 
 class DirectSoundTest : public testing::Test
 {
@@ -149,7 +129,7 @@ TEST_F(DirectSoundTest, MissingFileShowsBadWaveThenWaveReadAndStaysSilent)
     CDirectSound sound;
     ASSERT_TRUE(sound.Initialize());
     EXPECT_TRUE(sound.LoadAndFill(home.Root() / "SFX" / "Missing.wav"));
-    EXPECT_EQ(Texts(boxes), (std::vector<std::string>{BadWaveText, WaveReadText}));
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{BadWaveText, WaveReadText}));
     for (const auto& shown : boxes.Messages())
         EXPECT_EQ(shown.flags & MB_ICONMASK, MB_ICONERROR);
     boxes.Clear();
@@ -180,7 +160,7 @@ TEST_P(DirectSoundRefuses, WithTheWrittenErrors)
     CDirectSound sound;
     ASSERT_TRUE(sound.Initialize());
     sound.LoadAndFill(WriteWave("case.wav", GetParam().bytes));
-    EXPECT_EQ(Texts(boxes), GetParam().texts);
+    EXPECT_EQ(boxes.Texts(), GetParam().texts);
     EXPECT_EQ(sound.Play(false), GetParam().bufferMade ? CDirectSound::S_OK : CDirectSound::E_FAIL);
     EXPECT_TRUE(WaitFor([&] { return !sound.IsPlaying(); }));
 }
@@ -227,7 +207,7 @@ TEST_F(DirectSoundTest, LoadWithoutADeviceFailsAtTheBuffer)
 {
     CDirectSound sound;
     EXPECT_FALSE(sound.Load(DataPath("SFX\\NoGo.wav")));
-    EXPECT_EQ(Texts(boxes), (std::vector<std::string>{CreateBufferText}));
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{CreateBufferText}));
 }
 
 TEST_F(DirectSoundTest, ALoadedFileCanBeReplacedByAnother)

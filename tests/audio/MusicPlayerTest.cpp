@@ -5,6 +5,7 @@
 #include "settings/Paths.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempHome.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const char* const SegmentNotLoaded = "Error: Segment not loaded.";
-
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds deadline = 5000ms)
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
-std::vector<std::string> Texts(const MessageBoxRecorder& boxes)
-{
-    std::vector<std::string> texts;
-    for (const auto& shown : boxes.Messages())
-        texts.push_back(shown.text);
-    return texts;
-}
 
 class MusicPlayerTest : public testing::Test
 {
@@ -159,7 +140,7 @@ TEST_P(MusicPlayerLoads, ByTheFileName)
         EXPECT_EQ(player.State(), CDirectMusicPlayer::Loaded);
         EXPECT_TRUE(player.Play(0));
     } else {
-        EXPECT_EQ(Texts(boxes), std::vector<std::string>{SegmentNotLoaded});
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{SegmentNotLoaded});
         EXPECT_NE(player.State(), CDirectMusicPlayer::Loaded);
         EXPECT_FALSE(player.Play(0));
     }
@@ -194,12 +175,12 @@ TEST_F(MusicPlayerTest, BadOrMissingFilesAreNotLoaded)
         SCOPED_TRACE(name);
         boxes.Clear();
         EXPECT_TRUE(player.LoadAndPrepare(Write(name, bytes)));
-        EXPECT_EQ(Texts(boxes), std::vector<std::string>{SegmentNotLoaded});
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{SegmentNotLoaded});
         EXPECT_FALSE(player.Play(0));
     }
     boxes.Clear();
     player.LoadAndPrepare(TempFolder() / "missing.mid");
-    EXPECT_EQ(Texts(boxes), std::vector<std::string>{SegmentNotLoaded});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{SegmentNotLoaded});
 }
 
 TEST_F(MusicPlayerTest, MasterTempoWithinItsRange)
@@ -246,7 +227,7 @@ TEST_F(MusicPlayerTest, SelectPortAndAnUnknownPort)
     EXPECT_TRUE(boxes.Messages().empty());
     EXPECT_TRUE(player.Play(0));
     player.SelectPort(player.Ports().portCount);
-    EXPECT_EQ(Texts(boxes),
+    EXPECT_EQ(boxes.Texts(),
               std::vector<std::string>{"Error: Unable to create the requested DirectMusic port."});
 }
 
@@ -256,11 +237,11 @@ TEST_F(MusicPlayerTest, InstrumentsFromASoundFont)
     player.LoadInstruments(); // the General MIDI SoundFont
     EXPECT_TRUE(boxes.Messages().empty());
     player.LoadInstruments(TempFolder() / "none.sf2");
-    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Error: DLS not loaded."});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Error: DLS not loaded."});
     boxes.Clear();
     WriteBytes(TempFolder() / "bad.sf2", Bytes(2000, 0x42));
     player.LoadInstruments(TempFolder() / "bad.sf2");
-    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Error: DLS not loaded."});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Error: DLS not loaded."});
     boxes.Clear();
     ASSERT_TRUE(player.LoadAndPrepare(DataPath("Music/Credits.mid")));
     EXPECT_TRUE(player.Play(0)); // connects the loaded collection

@@ -26,6 +26,7 @@ public:
     // Answers to give, in order; when they run out, the first button is taken.
     void QueueAnswer(int answer) { answers.push_back(answer); }
     const std::vector<Shown>& Messages() const { return shown; }
+    std::vector<std::string> Texts() const;
     void Clear() { shown.clear(); }
 
 private:
