@@ -80,11 +80,7 @@ bool CGame::MakeMove(int x, int y)
     if (board.sideToMove == humanSide)
         history.push_back(board.cells);
     ApplyMove(board, x, y);
-    CountDiscs();
-    UpdateMoveList();
-    UpdateStatus();
-    ComputeChangedCells();
-    previousBoard = board;
+    SettleBoard();
     if (recording) {
         // A game has at most 60 moves; a record that is already full (a
         // position adopted mid-recording) is never written past its end.
@@ -106,23 +102,25 @@ bool CGame::Undo()
     // every snapshot was taken on the player's turn.
     board.cells = history.back();
     history.pop_back();
+    SettleBoard();
+    computerMove = Move{-1, -1};
+    return true;
+}
+
+// After every change of the board: counts, moves, passes, and what changed.
+void CGame::SettleBoard()
+{
     CountDiscs();
     UpdateMoveList();
     UpdateStatus();
     ComputeChangedCells();
     previousBoard = board;
-    computerMove = Move{-1, -1};
-    return true;
 }
 
 void CGame::SetBoard(const GameBoard& newBoard)
 {
     board = newBoard;
-    CountDiscs();
-    UpdateMoveList();
-    UpdateStatus();
-    ComputeChangedCells();
-    previousBoard = board;
+    SettleBoard();
     computerMove = Move{-1, -1};
 }
 

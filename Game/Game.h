@@ -88,6 +88,8 @@ public:
     void ClearHistory() { history.clear(); }
 
 private:
+    void SettleBoard();
+
     // Undo snapshots: the cells before each of the player's moves.
     std::vector<BoardCells> history;
     CAutoResetEvent thinkEvent;

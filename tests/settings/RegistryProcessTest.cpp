@@ -1,3 +1,4 @@
+#include "RegistryTestPattern.h"
 #include "settings/Registry.h"
 
 #include "support/TempHome.h"
@@ -14,16 +15,6 @@
 extern char** environ;
 
 namespace {
-
-const std::string SharedKey = "Software\\Kelvane\\Discora 2001\\1.00\\Shared";
-
-std::vector<uint8_t> Pattern(int i)
-{
-    std::vector<uint8_t> bytes(336);
-    for (std::size_t k = 0; k < bytes.size(); ++k)
-        bytes[k] = static_cast<uint8_t>(i * 31 + static_cast<int>(k));
-    return bytes;
-}
 
 // A writer process; with a pipe, its standard output can be read line by line.
 struct Writer

@@ -5,6 +5,7 @@
 //   registry_test_writer concurrent PREFIX COUNT   COUNT values PREFIX0.., then exit
 //   registry_test_writer endless START             values from START on, until killed
 
+#include "RegistryTestPattern.h"
 #include "settings/Registry.h"
 
 #include <cstdio>
@@ -13,16 +14,6 @@
 #include <vector>
 
 namespace {
-
-const std::string SharedKey = "Software\\Kelvane\\Discora 2001\\1.00\\Shared";
-
-std::vector<uint8_t> Pattern(int i)
-{
-    std::vector<uint8_t> bytes(336);
-    for (std::size_t k = 0; k < bytes.size(); ++k)
-        bytes[k] = static_cast<uint8_t>(i * 31 + static_cast<int>(k));
-    return bytes;
-}
 
 void WriteOne(const std::string& name, int i)
 {
