@@ -189,9 +189,9 @@ TEST_F(LocalStringsTest, AnOversizedOrUnreadableFileIsNoLanguageFile)
 // printf conversions and Qt's numbered arguments (%1, %2 ...), in the order they appear.
 std::vector<std::string> FormatSpecifiers(const std::string& text)
 {
-    static const std::regex spec("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z%]|%[0-9]{1,2}");
+    static const std::regex argumentPattern("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z%]|%[0-9]{1,2}");
     std::vector<std::string> found;
-    for (std::sregex_iterator it(text.begin(), text.end(), spec), end; it != end; ++it)
+    for (std::sregex_iterator it(text.begin(), text.end(), argumentPattern), end; it != end; ++it)
         found.push_back(it->str());
     return found;
 }
