@@ -23,6 +23,11 @@ constexpr int StringLoadBoardFailed = 800;
 constexpr int StringProgramTitle = 111;
 constexpr int FrameMilliseconds = 5;
 
+bool OnBoard(int x, int y)
+{
+    return x >= 0 && x < 8 && y >= 0 && y < 8;
+}
+
 QRectF Inset(const SquareRect& r, double by)
 {
     return QRectF(r.left + by, r.top + by, (r.right - r.left) - 2 * by,
@@ -79,7 +84,7 @@ void BoardCursor::Step(int dx, int dy)
 {
     const int newX = x + dx;
     const int newY = y + dy;
-    if (enabled && newX >= 0 && newX < 8 && newY >= 0 && newY < 8) {
+    if (enabled && OnBoard(newX, newY)) {
         previousX = x;
         previousY = y;
         x = newX;
@@ -103,7 +108,7 @@ bool BoardCursor::IsIdle() const
 
 void BoardCursor::Draw(QPainter& painter) const
 {
-    if (IsIdle() || x < 0 || x > 7 || y < 0 || y > 7 || squareSize <= 0)
+    if (IsIdle() || !OnBoard(x, y) || squareSize <= 0)
         return;
     const SquareRect& r = rects[x * 8 + y];
     painter.save();
@@ -280,7 +285,7 @@ void CBoardView::PaintBoard()
 
 void CBoardView::DrawDiscWith(QPainter& painter, int x, int y, int colour)
 {
-    if (x < 0 || y < 0 || x > 7 || y > 7 || (colour != BlackDisc && colour != WhiteDisc))
+    if (!OnBoard(x, y) || (colour != BlackDisc && colour != WhiteDisc))
         return;
     const SquareRect& r = squares[x * 8 + y];
     painter.save();
@@ -332,7 +337,7 @@ void CBoardView::FlipDisc(int x, int y, int newColour)
 {
     if (turnOverSound)
         turnOverSound();
-    if (surface.isNull() || x < 0 || y < 0 || x > 7 || y > 7)
+    if (surface.isNull() || !OnBoard(x, y))
         return;
     const SquareRect& r = squares[x * 8 + y];
     const QColor oldBrush = newColour == BlackDisc ? Qt::white : Qt::black;
@@ -387,7 +392,7 @@ void CBoardView::AnimateMove(const BoardCells& changes, int x, int y, bool drawP
     ++animating;
     cursor.SetEnabled(false);
     RefreshCursor();
-    if (drawPlaced && x >= 0 && x < 8 && y >= 0 && y < 8)
+    if (drawPlaced && OnBoard(x, y))
         DrawDisc(x, y, changes[x * 8 + y]);
     // Column by column, not outwards from the placed disc.
     for (int c = 0; c < 8; ++c) {
@@ -419,7 +424,7 @@ void CBoardView::MarkLastMove(int x, int y, int colour, bool eraseOnly)
         return;
     }
     DrawDisc(x, y, colour);
-    if (x >= 0 && y >= 0 && x < 8 && y < 8) {
+    if (OnBoard(x, y)) {
         QPainter painter(&surface);
         painter.setRenderHint(QPainter::Antialiasing, true);
         const SquareRect& r = squares[x * 8 + y];
@@ -444,7 +449,7 @@ void CBoardView::ShowPossibleMoves(const MoveList* moves, bool show)
         painter.setRenderHint(QPainter::Antialiasing, true);
         for (int m = 0; m < shownMoves.count; ++m) {
             const Move& move = shownMoves.moves[m];
-            if (move.x < 0 || move.x > 7 || move.y < 0 || move.y > 7)
+            if (!OnBoard(move.x, move.y))
                 continue;
             const SquareRect& r = squares[move.x * 8 + move.y];
             for (int i = 0; i < 3; ++i) {
@@ -459,7 +464,7 @@ void CBoardView::ShowPossibleMoves(const MoveList* moves, bool show)
     } else if (!show) {
         for (int m = 0; m < shownMoves.count; ++m) {
             const Move& move = shownMoves.moves[m];
-            if (move.x < 0 || move.x > 7 || move.y < 0 || move.y > 7)
+            if (!OnBoard(move.x, move.y))
                 continue;
             EraseSquare(painter, move.x, move.y);
             Touch(squares[move.x * 8 + move.y]);
@@ -494,7 +499,7 @@ void CBoardView::RefreshCursor()
         const int py = cursor.previousY;
         cursor.previousX = cursor.x;
         cursor.previousY = cursor.y;
-        if (px >= 0 && px < 8 && py >= 0 && py < 8) {
+        if (OnBoard(px, py)) {
             {
                 QPainter painter(&surface);
                 EraseSquare(painter, px, py);
@@ -508,7 +513,7 @@ void CBoardView::RefreshCursor()
     }
     QPainter painter(&surface);
     cursor.Draw(painter);
-    if (cursor.x >= 0 && cursor.x < 8 && cursor.y >= 0 && cursor.y < 8)
+    if (OnBoard(cursor.x, cursor.y))
         Touch(squares[cursor.x * 8 + cursor.y]);
 }
 
