@@ -8,6 +8,12 @@
 namespace {
 constexpr int IconPart = 3;
 constexpr int IconSize = 16;
+
+// The parts keep their widths from the right edge as the bar is resized.
+std::array<int, CGameStatusBar::PartCount> PartEdgesFor(int barWidth)
+{
+    return {barWidth - 250, barWidth - 90, barWidth - 20, -1};
+}
 } // namespace
 
 CGameStatusBar::CGameStatusBar(QWidget* parent) : QStatusBar(parent)
@@ -22,7 +28,7 @@ CGameStatusBar::CGameStatusBar(QWidget* parent) : QStatusBar(parent)
     parts[IconPart]->setAlignment(Qt::AlignCenter);
     parts[IconPart]->setIndent(0);
     setMinimumHeight(std::max(fontMetrics().height() + 8, IconSize + 6));
-    SetParts({width() - 250, width() - 90, width() - 20, -1});
+    SetParts(PartEdgesFor(width()));
 }
 
 QSize CGameStatusBar::sizeHint() const
@@ -33,8 +39,7 @@ QSize CGameStatusBar::sizeHint() const
 void CGameStatusBar::resizeEvent(QResizeEvent* event)
 {
     QStatusBar::resizeEvent(event);
-    const int w = event->size().width();
-    SetParts({w - 250, w - 90, w - 20, -1});
+    SetParts(PartEdgesFor(event->size().width()));
 }
 
 void CGameStatusBar::SetParts(const std::array<int, PartCount>& edges)
