@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <charconv>
+
 CDigitCounter::CDigitCounter(QWidget* parent, bool rightAlignedCells)
     : QWidget(parent), rightAligned(rightAlignedCells)
 {}
@@ -16,18 +18,13 @@ void CDigitCounter::SetValue(unsigned value)
 
 unsigned CDigitCounter::Value() const
 {
-    unsigned long long value = 0;
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    if (i == text.size() || text[i] < '0' || text[i] > '9')
+    const size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos)
         return 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + static_cast<unsigned>(text[i] - '0');
-        if (value > 0xFFFFFFFFull)
-            return 0;
-    }
-    return static_cast<unsigned>(value);
+    unsigned value = 0;
+    const std::from_chars_result parsed =
+        std::from_chars(text.data() + start, text.data() + text.size(), value);
+    return parsed.ec == std::errc() ? value : 0;
 }
 
 void CDigitCounter::SetText(const std::string& newText)
