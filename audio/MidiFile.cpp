@@ -131,15 +131,12 @@ bool ParseTrack(std::span<const std::uint8_t> track, MidiSummary& summary, bool&
 
 std::uint32_t MidiSummary::TempoAt(std::uint64_t tick) const
 {
+    // Parse keeps the changes sorted by tick; of several at one tick the last counts.
     std::uint32_t tempo = DefaultTempo;
-    std::uint64_t best = 0;
-    bool found = false;
     for (const auto& [at, value] : tempos) {
-        if (at <= tick && (!found || at >= best)) {
-            tempo = value;
-            best = at;
-            found = true;
-        }
+        if (at > tick)
+            break;
+        tempo = value;
     }
     return tempo;
 }
