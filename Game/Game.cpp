@@ -48,7 +48,6 @@ void CGame::NewGame()
     CountDiscs();
     UpdateMoveList();
     previousBoard = board;
-    history.clear();
 }
 
 void CGame::Reset()
