@@ -20,12 +20,6 @@ struct Score
 constexpr Score ScoreFloor{-65, -65, -65};
 constexpr Score ScoreCeiling{65, 65, 65};
 
-// The skill level is the search depth in plies.
-constexpr int SkillLevelDepth(int level)
-{
-    return level;
-}
-
 class CReversiEngine
 {
 public:
