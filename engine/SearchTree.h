@@ -9,10 +9,10 @@
 #include <limits>
 
 // The search itself, on bitboards with packed scores. It visits exactly the
-// nodes of the written algorithm in the same order (ordering, tie-breaks,
-// passes and cut-offs alike), so it returns the same move and score; only
-// the work per node is less. Included by one translation unit per
-// instruction set.
+// nodes of the plain search on GameBoard (tests/engine/ReferenceEngine.cpp) in
+// the same order (ordering, tie-breaks, passes and cut-offs alike), so it
+// returns the same move and score; only the work per node is less. Included
+// by one translation unit per instruction set.
 namespace SearchKernel {
 inline namespace DISCORA_ENGINE_ISA {
 
@@ -219,7 +219,7 @@ private:
 
         int32_t best = Side == BlackSide ? BlackStart : WhiteStart;
         // A call below its evaluation ply (remaining < 0) searches to the end
-        // of the game without ordering, as the written rule orders only
+        // of the game without ordering, as the plain search orders only
         // while ply < depth - 1.
         if (!orderMoves || remaining < 0) {
             for (uint64_t rest = moves; rest != 0; rest &= rest - 1) {

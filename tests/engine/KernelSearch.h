@@ -10,7 +10,7 @@
 #include <vector>
 
 // The engine runs whichever compiled copy of the search suits the processor;
-// each copy must give the written results on its own, so the tests run every
+// each copy must give the expected results on its own, so the tests run every
 // copy this processor can run, directly.
 struct KernelCase
 {

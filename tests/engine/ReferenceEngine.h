@@ -5,8 +5,8 @@
 
 // The search and evaluation written out step by step on GameBoard, without
 // any of the fast engine's machinery: slow, but easy to check against the
-// written rules, and the yardstick for the fast engine on positions that the
-// shared vectors do not cover.
+// rules of the search, and the yardstick for the fast engine on positions
+// that the shared vectors do not cover.
 class CReferenceEngine
 {
 public:
