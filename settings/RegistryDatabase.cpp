@@ -18,8 +18,6 @@ constexpr int32_t ApplicationId = 0x44524547;
 constexpr int32_t SchemaVersion = 1;
 // How long a busy database is waited for before a write gives up.
 constexpr int BusyTimeoutMs = 15000;
-// Key names are at most this long, as in the registry.
-constexpr std::size_t MaxKeyNameLength = 255;
 
 const char* const SchemaSql = R"sql(
 CREATE TABLE keys(
@@ -121,13 +119,22 @@ std::optional<std::vector<std::string_view>> SplitKeyPath(std::string_view path)
     for (;;) {
         const std::size_t end = path.find('\\');
         const std::string_view name = path.substr(0, end);
-        if (name.empty() || name.size() > MaxKeyNameLength)
+        if (name.empty() || name.size() > CRegistryDatabase::MaxKeyNameLength)
             return std::nullopt;
         names.push_back(name);
         if (end == std::string_view::npos)
             return names;
         path.remove_prefix(end + 1);
     }
+}
+
+// Deletes the values of `key` and then the key itself.
+void RemoveKey(sqlite3* db, int64_t key)
+{
+    Statement values(db, "DELETE FROM key_values WHERE key=?");
+    values.Bind(1, key).Step();
+    Statement remove(db, "DELETE FROM keys WHERE id=?");
+    remove.Bind(1, key).Step();
 }
 
 std::string TimeStamp()
@@ -400,10 +407,7 @@ bool CRegistryDatabase::DeleteKey(int64_t base, std::string_view path)
         Statement children(db, "SELECT 1 FROM keys WHERE parent=? LIMIT 1");
         if (children.Bind(1, *key).Step())
             return;
-        Statement values(db, "DELETE FROM key_values WHERE key=?");
-        values.Bind(1, *key).Step();
-        Statement remove(db, "DELETE FROM keys WHERE id=?");
-        remove.Bind(1, *key).Step();
+        RemoveKey(db, *key);
         deleted = true;
     });
     return deleted;
@@ -422,12 +426,8 @@ bool CRegistryDatabase::DeleteTree(int64_t base, std::string_view path)
             for (const SubKey& child : SubKeys(order[i]))
                 order.push_back(child.id);
         }
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            Statement values(db, "DELETE FROM key_values WHERE key=?");
-            values.Bind(1, *it).Step();
-            Statement remove(db, "DELETE FROM keys WHERE id=?");
-            remove.Bind(1, *it).Step();
-        }
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            RemoveKey(db, *it);
         deleted = true;
     });
     return deleted;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -55,6 +56,8 @@ public:
 
     // The current user's root key (HKEY_CURRENT_USER).
     static constexpr int64_t RootKey = 1;
+    // Key names are at most this long, as in the registry.
+    static constexpr std::size_t MaxKeyNameLength = 255;
 
     // $XDG_CONFIG_HOME/discora/registry.sqlite3
     static std::filesystem::path StorePath();

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::string_view Header = "REGEDIT4";
 constexpr std::string_view RootName = "HKEY_CURRENT_USER";
-constexpr std::size_t MaxKeyNameLength = 255;
 // Hex lines are wrapped before this column, as the registry editor does.
 constexpr std::size_t HexLineWidth = 77;
 
@@ -201,8 +200,8 @@ bool ValidKeyPath(std::string_view path)
         const std::size_t end = path.find('\\');
         const std::string_view name = path.substr(0, end);
         // Names the text format could not write back are not taken in either.
-        if (name.empty() || name.size() > MaxKeyNameLength || HasControlCharacter(name) ||
-            name.find(']') != std::string_view::npos)
+        if (name.empty() || name.size() > CRegistryDatabase::MaxKeyNameLength ||
+            HasControlCharacter(name) || name.find(']') != std::string_view::npos)
             return false;
         if (end == std::string_view::npos)
             return true;
