@@ -284,7 +284,6 @@ int SelfPlay(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << "Discora 2001: the computer plays itself at level " << *level << ".\n\n";
     GameBoard board = StartPosition(false);
     PrintBoard(board, out);
-    CReversiEngine engine;
     for (int turn = 1;; ++turn) {
         MoveList moves = ListMovesColumnOrder(board);
         if (moves.count == 0) {
@@ -300,15 +299,11 @@ int SelfPlay(const std::vector<std::string>& args, std::ostream& out, std::ostre
             // Varied from move to move, as the game does when the computer
             // plays itself.
             const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            engine.swapSecondaryKeys = static_cast<int32_t>(
+            const int tieBreak = static_cast<int>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(now).count() & 1);
-            Score score;
-            const auto start = std::chrono::steady_clock::now();
-            engine.Search(board, 0, 0, *level, true, true, ScoreFloor, ScoreCeiling, move, score);
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now() - start)
-                                .count();
-            detail = "score " + ScoreText(score) + ", " + std::to_string(ms) + " ms";
+            const SearchResult result = RunSearch(board, *level, tieBreak);
+            move = result.move;
+            detail = "score " + ScoreText(result.score) + ", " + std::to_string(result.ms) + " ms";
         }
         const int mover = board.sideToMove;
         ApplyMove(board, move.x, move.y);
