@@ -7,13 +7,10 @@
 #include "settings/RegistryDatabase.h"
 #include "settings/RegistryText.h"
 
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
