@@ -21,3 +21,8 @@ discora_add_test(NAME test_ui_displays
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/DisplaysTest.cpp ${CMAKE_CURRENT_LIST_DIR}/StatusBarTest.cpp
   LIBS discora_ui_widgets Qt6::Test
   LABELS ui QT)
+discora_add_test(NAME test_make_artwork
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MakeArtworkTest.cpp
+  LABELS ui)
+add_dependencies(test_make_artwork make-artwork)
+target_compile_definitions(test_make_artwork PRIVATE MAKE_ARTWORK_PATH="$<TARGET_FILE:make-artwork>")

@@ -1,0 +1,50 @@
+// The board tiles in data/GFX/ and the pictures in ui/resources/ are exactly
+// what the generator draws, so the committed pictures can always be remade
+// from the code.
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> ReadAll(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file),
+                             std::istreambuf_iterator<char>());
+}
+
+TEST(MakeArtwork, RemakesTheCommittedPicturesByteForByte)
+{
+    TempHome home;
+    const fs::path out = home.Root() / "made";
+    const std::string command =
+        std::string("\"") + MAKE_ARTWORK_PATH + "\" \"" + out.string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path source(std::getenv("DISCORA_SOURCE_DIR"));
+    // The resource list names every compiled-in picture, so a picture the
+    // generator stopped drawing shows up as a changed list.
+    for (const char* required :
+         {"data/GFX/Default.bmp", "ui/resources/widgets.qrc", "ui/resources/logo.png"})
+        EXPECT_TRUE(fs::is_regular_file(out / required)) << required;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(out)) {
+        if (!entry.is_regular_file())
+            continue;
+        const fs::path relative = fs::relative(entry.path(), out);
+        SCOPED_TRACE(relative.string());
+        const std::vector<char> made = ReadAll(entry.path());
+        EXPECT_FALSE(made.empty());
+        EXPECT_TRUE(made == ReadAll(source / relative));
+    }
+}
+
+} // namespace
