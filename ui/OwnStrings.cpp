@@ -1,29 +1,22 @@
 #include "ui/OwnStrings.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace {
 
 // The table is assembled from one file per contributor, so that each adds its
-// texts without touching another's file; a missing file contributes nothing.
+// texts without touching another's file. The files stay in table order.
+// clang-format off
 constexpr OwnString kOwnStrings[] = {
 #include "ui/strings/numbered.inc"
 #include "ui/strings/widgets.inc"
-#if __has_include("ui/strings/window.inc")
 #include "ui/strings/window.inc"
-#endif
-#if __has_include("ui/strings/extras.inc")
 #include "ui/strings/extras.inc"
-#endif
-#if __has_include("ui/strings/settings.inc")
 #include "ui/strings/settings.inc"
-#endif
-#if __has_include("ui/strings/net.inc")
 #include "ui/strings/net.inc"
-#endif
 };
+// clang-format on
 
 // Sorted by id for lookups; with duplicate ids the first listed wins, and a
 // test keeps the table free of them.

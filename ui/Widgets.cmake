@@ -16,8 +16,3 @@ add_library(discora_ui_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/resources/widgets.qrc)
 target_include_directories(discora_ui_widgets PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(discora_ui_widgets PUBLIC Qt6::Widgets discora_rules discora_settings_base)
-# The own string table includes the other parts' string files when they exist;
-# a file that appears later must still rebuild it.
-file(GLOB discora_string_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/strings/*.inc)
-set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/OwnStrings.cpp APPEND PROPERTY OBJECT_DEPENDS
-  ${discora_string_files})
