@@ -132,17 +132,11 @@ bool CGame::IsLegal(int x, int y) const
 void CGame::UpdateMoveList()
 {
     GameAssert(IsValidBoard(board));
-    moveCount = 0;
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            if (!IsLegalMove(board.cells, board.sideToMove, x, y))
-                continue;
-            // No position of Reversi has more legal moves than the list holds.
-            GameAssert(moveCount < MaxListedMoves);
-            if (moveCount < MaxListedMoves)
-                moves[moveCount++] = Move{x, y};
-        }
-    }
+    // Only the listed entries change: the rest keep what they held, as the
+    // saved game stores the whole list.
+    const MoveList list = ListMovesReadingOrder(board);
+    std::copy_n(list.moves.begin(), list.count, moves.begin());
+    moveCount = list.count;
 }
 
 void CGame::UpdateStatus()
