@@ -325,11 +325,10 @@ private:
         const bool remove = !path.empty() && path.front() == '-';
         if (remove)
             path.remove_prefix(1);
-        if (path.size() < RootName.size() ||
-            !EqualNoCase(path.substr(0, RootName.size()), RootName) ||
-            (path.size() > RootName.size() && path[RootName.size()] != '\\'))
-            throw ImportFault{number, "keys must lie below HKEY_CURRENT_USER"};
+        // RelativeKey leaves a path that does not begin with the root as it is.
         const std::string_view relative = RelativeKey(path);
+        if (relative.size() == path.size())
+            throw ImportFault{number, "keys must lie below HKEY_CURRENT_USER"};
         if (!ValidKeyPath(relative) || (path.size() > RootName.size() && relative.empty()))
             throw ImportFault{number, "the key path is not valid"};
         if (remove && relative.empty())

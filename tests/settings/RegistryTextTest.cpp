@@ -123,6 +123,8 @@ TEST_F(RegistryTextTest, MalformedTextIsRefusedWithItsLineAndNothingWritten)
         {"Windows Registry Editor Version 5.00\n", 1},
         {"REGEDIT4\n\"a\"=dword:1\n", 2},
         {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software]\n", 2},
+        {"REGEDIT4\n[HKEY_CURRENT_USERS\\Software]\n", 2},
+        {"REGEDIT4\n[]\n", 2},
         {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:123456789\n", 3},
         {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:xyz\n", 3},
         {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"x\"=hex:1,2,zz\n", 3},
