@@ -4,7 +4,7 @@
 #include "extras/HyperLink.h"
 #include "extras/ProductVersion.h"
 #include "extras/ResourcePicture.h"
-#include "ui/LocalStrings.h"
+#include "ui/WindowText.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char* kMakerMail = "discora@example.org";
 constexpr const char* kMakerWeb = "http://www.example.org/discora/";
-
-QString Text(int id)
-{
-    return QString::fromStdString(LoadLocalString(id));
-}
 
 // The layout was made for a narrower system font; a label grows to show its
 // whole text rather than cut it.
@@ -38,11 +33,12 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       okButton(new QPushButton(QStringLiteral("OK"), this)),
-      versionLabel(new QLabel(Text(1012), this)), buildLabel(new QLabel(Text(1013), this)),
+      versionLabel(new QLabel(WindowText(1012), this)),
+      buildLabel(new QLabel(WindowText(1013), this)),
       mailLink(new CHyperLink(QLatin1String(kMakerMail), this)),
       webLink(new CHyperLink(QLatin1String(kMakerWeb), this))
 {
-    setWindowTitle(Text(1010));
+    setWindowTitle(WindowText(1010));
     setFixedSize(DialogUnitsToPixels(0, 0, 241, 150).size());
 
     okButton->setGeometry(DialogUnitsToPixels(184, 7, 50, 14));
@@ -54,7 +50,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     logo->setGeometry(logoBox.x(), logoBox.y(), 64, 64);
     logo->setPixmap(QPixmap::fromImage(LoadResourcePicture(QStringLiteral("DSCLOGO"))));
 
-    auto* name = new QLabel(Text(1011), this);
+    auto* name = new QLabel(WindowText(1011), this);
     name->setGeometry(DialogUnitsToPixels(75, 7, 72, 8));
     versionLabel->setGeometry(DialogUnitsToPixels(75, 20, 104, 8));
     buildLabel->setGeometry(DialogUnitsToPixels(75, 33, 104, 8));

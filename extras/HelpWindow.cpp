@@ -1,7 +1,7 @@
 #include "extras/HelpWindow.h"
 
 #include "settings/Paths.h"
-#include "ui/LocalStrings.h"
+#include "ui/WindowText.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,11 +26,6 @@ constexpr qint64 kMaxPageBytes = 2 * 1024 * 1024;
 constexpr qint64 kMaxContentsBytes = 64 * 1024;
 constexpr int kMaxContentsEntries = 200;
 constexpr const char* kContentsFile = "contents.txt";
-
-QString Text(int id)
-{
-    return QString::fromStdString(LoadLocalString(id));
-}
 
 QString FolderPath()
 {
@@ -69,11 +64,11 @@ public:
 
 CHelpWindow::CHelpWindow(QWidget* owner)
     : QWidget(owner, Qt::Window), contentsList(new QListWidget(this)),
-      browser(new HelpBrowser(this)), contentsButton(new QPushButton(Text(1005), this)),
-      backButton(new QPushButton(Text(1002), this)),
-      forwardButton(new QPushButton(Text(1003), this))
+      browser(new HelpBrowser(this)), contentsButton(new QPushButton(WindowText(1005), this)),
+      backButton(new QPushButton(WindowText(1002), this)),
+      forwardButton(new QPushButton(WindowText(1003), this))
 {
-    setWindowTitle(Text(1000));
+    setWindowTitle(WindowText(1000));
     resize(760, 540);
 
     browser->setOpenExternalLinks(true);
@@ -88,7 +83,7 @@ CHelpWindow::CHelpWindow(QWidget* owner)
     auto* contentsPane = new QWidget(this);
     auto* contentsLayout = new QVBoxLayout(contentsPane);
     contentsLayout->setContentsMargins(0, 0, 0, 0);
-    auto* contentsTitle = new QLabel(Text(1001), contentsPane);
+    auto* contentsTitle = new QLabel(WindowText(1001), contentsPane);
     contentsTitle->setBuddy(contentsList);
     contentsLayout->addWidget(contentsTitle);
     contentsLayout->addWidget(contentsList);
@@ -162,7 +157,7 @@ void CHelpWindow::ShowTopic(const QString& page)
     const QString path = FolderPath() + QLatin1Char('/') + file;
     if (!IsPageName(file) || !QFileInfo::exists(path)) {
         browser->setHtml(
-            QStringLiteral("<p>%1</p>").arg(Text(1004).arg(FolderPath()).toHtmlEscaped()));
+            QStringLiteral("<p>%1</p>").arg(WindowText(1004).arg(FolderPath()).toHtmlEscaped()));
         SelectPage(QUrl());
         return;
     }

@@ -1,7 +1,7 @@
 #include "net/ChatDlg.h"
 
 #include "net/ChatHost.h"
-#include "ui/LocalStrings.h"
+#include "ui/WindowText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -41,18 +41,13 @@ constexpr int IDS_HELP_LAST = 1430;
 // session (or a chatty peer) cannot grow it without bound.
 constexpr int LogLineLimit = 5000;
 
-QString Text(int id)
-{
-    return QString::fromStdString(LoadLocalString(id));
-}
-
 } // namespace
 
 CChatDlg::CChatDlg(QWidget* mainWindow, CChatHost& host)
     : QDialog(mainWindow), host(host), players(new QListWidget(this)), input(new QLineEdit(this)),
-      log(new QPlainTextEdit(this)), systemPrefix(Text(IDS_SYSTEM_PREFIX))
+      log(new QPlainTextEdit(this)), systemPrefix(WindowText(IDS_SYSTEM_PREFIX))
 {
-    setWindowTitle(Text(IDS_CHAT_CAPTION));
+    setWindowTitle(WindowText(IDS_CHAT_CAPTION));
     setModal(false);
 
     QPalette black = palette();
@@ -60,7 +55,7 @@ CChatDlg::CChatDlg(QWidget* mainWindow, CChatHost& host)
     setPalette(black);
     setAutoFillBackground(true);
 
-    auto* label = new QLabel(Text(IDS_ONLINE_PLAYERS), this);
+    auto* label = new QLabel(WindowText(IDS_ONLINE_PLAYERS), this);
     QPalette white = label->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(white);
@@ -92,8 +87,8 @@ CChatDlg::CChatDlg(QWidget* mainWindow, CChatHost& host)
     log->viewport()->installEventFilter(this);
     input->setFocus();
 
-    AppendLine(systemPrefix + Text(IDS_WELCOME), true);
-    AppendLine(systemPrefix + Text(IDS_CONSOLE_HINT), true);
+    AppendLine(systemPrefix + WindowText(IDS_WELCOME), true);
+    AppendLine(systemPrefix + WindowText(IDS_CONSOLE_HINT), true);
 }
 
 void CChatDlg::Open()
@@ -156,7 +151,7 @@ void CChatDlg::ScrollLogToEnd()
 
 QString CChatDlg::SystemLine(int id) const
 {
-    return systemPrefix + Text(id);
+    return systemPrefix + WindowText(id);
 }
 
 bool CChatDlg::eventFilter(QObject* watched, QEvent* event)
@@ -286,7 +281,7 @@ void CChatDlg::HandleMove(const QString& typed)
     if (letter < QLatin1Char('A') || letter > QLatin1Char('H') || digit < QLatin1Char('1') ||
         digit > QLatin1Char('8')) {
         // The input stays for correction.
-        AppendLine(Text(IDS_INVALID_MOVE), false);
+        AppendLine(WindowText(IDS_INVALID_MOVE), false);
         return;
     }
     const int x = letter.unicode() - 'A';

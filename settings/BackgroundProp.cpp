@@ -2,7 +2,7 @@
 
 #include "settings/Paths.h"
 #include "ui/BoardTile.h"
-#include "ui/LocalStrings.h"
+#include "ui/WindowText.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,11 +26,6 @@ constexpr int IDS_PREVIEW = 1242;
 
 // A folder is read this far at most; no one keeps more boards than that.
 constexpr int MaxFolderEntries = 10000;
-
-QString Text(int id)
-{
-    return QString::fromStdString(LoadLocalString(id));
-}
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
@@ -98,12 +93,12 @@ CBackgroundProp::CBackgroundProp(std::string& boardFileName, QWidget* parent)
     frame->setMinimumSize(128, 128);
 
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(new QLabel(Text(IDS_BOARD_LIST)));
+    listColumn->addWidget(new QLabel(WindowText(IDS_BOARD_LIST)));
     listColumn->addWidget(boards, 1);
     auto* previewColumn = new QVBoxLayout;
-    previewColumn->addWidget(new QLabel(Text(IDS_PREVIEW)));
+    previewColumn->addWidget(new QLabel(WindowText(IDS_PREVIEW)));
     previewColumn->addWidget(frame, 1);
-    auto* group = new QGroupBox(Text(IDS_SELECT_BOARD));
+    auto* group = new QGroupBox(WindowText(IDS_SELECT_BOARD));
     auto* groupLayout = new QHBoxLayout(group);
     groupLayout->addLayout(listColumn, 1);
     groupLayout->addLayout(previewColumn, 1);

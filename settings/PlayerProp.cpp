@@ -1,7 +1,7 @@
 #include "settings/PlayerProp.h"
 
 #include "settings/PlayerData.h"
-#include "ui/LocalStrings.h"
+#include "ui/WindowText.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -22,17 +22,12 @@ constexpr int IDS_DELETE_PLAYER = 1213;
 constexpr int IDS_NICKNAME = 1214;
 constexpr int IDS_EMAIL = 1215;
 
-QString Text(int id)
-{
-    return QString::fromStdString(LoadLocalString(id));
-}
-
 } // namespace
 
 CPlayerProp::CPlayerProp(CPlayerData& profile, const bool& skipSave, QWidget* parent)
     : CPropertyPage(parent), profile(&profile), skipSave(skipSave), playerName(new QComboBox),
-      newPlayer(new QPushButton(Text(IDS_NEW_PLAYER))),
-      deletePlayer(new QPushButton(Text(IDS_DELETE_PLAYER))), nickname(new QLineEdit),
+      newPlayer(new QPushButton(WindowText(IDS_NEW_PLAYER))),
+      deletePlayer(new QPushButton(WindowText(IDS_DELETE_PLAYER))), nickname(new QLineEdit),
       email(new QLineEdit), furtherText(new QLineEdit)
 {
     setObjectName("playerPage");
@@ -61,12 +56,12 @@ CPlayerProp::CPlayerProp(CPlayerData& profile, const bool& skipSave, QWidget* pa
     newPlayer->setFixedWidth(32);
     deletePlayer->setFixedWidth(32);
     auto* form = new QFormLayout;
-    auto* nameLabel = new QLabel(Text(IDS_PLAYER_NAME));
+    auto* nameLabel = new QLabel(WindowText(IDS_PLAYER_NAME));
     nameLabel->setBuddy(playerName);
     form->addRow(nameLabel, nameRow);
-    form->addRow(Text(IDS_NICKNAME), nickname);
-    form->addRow(Text(IDS_EMAIL), email);
-    auto* group = new QGroupBox(Text(IDS_PLAYER_SETUP));
+    form->addRow(WindowText(IDS_NICKNAME), nickname);
+    form->addRow(WindowText(IDS_EMAIL), email);
+    auto* group = new QGroupBox(WindowText(IDS_PLAYER_SETUP));
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addLayout(form);
     groupLayout->addWidget(furtherText);

@@ -5,7 +5,7 @@
 #include "settings/PlayerProp.h"
 #include "settings/ServerProp.h"
 #include "settings/SetupProp.h"
-#include "ui/LocalStrings.h"
+#include "ui/WindowText.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -22,11 +22,6 @@ constexpr int IDS_BOARD_PAGE = 1202;
 constexpr int IDS_SETUP_PAGE = 1203;
 constexpr const char* DefaultBoardFileName = "Default.bmp";
 
-QString Text(int id)
-{
-    return QString::fromStdString(LoadLocalString(id));
-}
-
 } // namespace
 
 CPreferencesSheet::CPreferencesSheet(QWidget* owner, PreferencesData data)
@@ -38,11 +33,11 @@ CPreferencesSheet::CPreferencesSheet(QWidget* owner, PreferencesData data)
       boardPage(new CBackgroundProp(data.boardFileName)),
       setupPage(new CSetupProp(data.skipSaveOnExit))
 {
-    setWindowTitle(Text(IDS_PREFERENCES));
-    tabs->addTab(playerPage, Text(IDS_PLAYER_PAGE));
-    tabs->addTab(serverPage, Text(IDS_SERVER_PAGE));
-    tabs->addTab(boardPage, Text(IDS_BOARD_PAGE));
-    tabs->addTab(setupPage, Text(IDS_SETUP_PAGE));
+    setWindowTitle(WindowText(IDS_PREFERENCES));
+    tabs->addTab(playerPage, WindowText(IDS_PLAYER_PAGE));
+    tabs->addTab(serverPage, WindowText(IDS_SERVER_PAGE));
+    tabs->addTab(boardPage, WindowText(IDS_BOARD_PAGE));
+    tabs->addTab(setupPage, WindowText(IDS_SETUP_PAGE));
     tabs->setCurrentIndex(0);
     playerPage->EnsureInitialized();
 

@@ -2,6 +2,7 @@
 
 #include "settings/MessageBox.h"
 #include "ui/LocalStrings.h"
+#include "ui/WindowText.h"
 
 #include <QLineEdit>
 
@@ -11,11 +12,6 @@ constexpr int IDS_PROGRAM_TITLE = 111;
 constexpr int IDS_MAX_CHARS = 1260;
 constexpr int IDS_NOT_INTEGER = 1261;
 constexpr int IDS_INTEGER_RANGE = 1262;
-
-QString Text(int id)
-{
-    return QString::fromStdString(LoadLocalString(id));
-}
 
 } // namespace
 
@@ -47,7 +43,7 @@ bool CPropertyPage::CheckMaxChars(QLineEdit* edit, int limit)
 {
     if (edit->text().size() <= limit)
         return true;
-    Refuse(edit, Text(IDS_MAX_CHARS).arg(limit));
+    Refuse(edit, WindowText(IDS_MAX_CHARS).arg(limit));
     return false;
 }
 
@@ -56,11 +52,11 @@ bool CPropertyPage::CheckInteger(QLineEdit* edit, int minimum, int maximum, int&
     bool isNumber = false;
     const int number = edit->text().trimmed().toInt(&isNumber);
     if (!isNumber) {
-        Refuse(edit, Text(IDS_NOT_INTEGER));
+        Refuse(edit, WindowText(IDS_NOT_INTEGER));
         return false;
     }
     if (number < minimum || number > maximum) {
-        Refuse(edit, Text(IDS_INTEGER_RANGE).arg(minimum).arg(maximum));
+        Refuse(edit, WindowText(IDS_INTEGER_RANGE).arg(minimum).arg(maximum));
         return false;
     }
     value = number;

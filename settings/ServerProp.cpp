@@ -1,7 +1,7 @@
 #include "settings/ServerProp.h"
 
 #include "settings/ServerSetup.h"
-#include "ui/LocalStrings.h"
+#include "ui/WindowText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,21 +30,17 @@ constexpr int IDS_ONE_ON_ONE = 1229;
 constexpr int IDS_TOURNAMENT = 1230;
 constexpr int IDS_TOURNAMENT_NOTE = 1231;
 
-QString Text(int id)
-{
-    return QString::fromStdString(LoadLocalString(id));
-}
-
 } // namespace
 
 CServerProp::CServerProp(ServerSetup& setup, const bool& skipSave, QWidget* parent)
     : CPropertyPage(parent), setup(&setup), skipSave(skipSave), gameNameEdit(new QLineEdit),
-      allowSpectatorsBox(new QCheckBox(Text(IDS_ALLOW_SPECTATORS))),
-      maxSpectatorsEdit(new QLineEdit), spectatorHintsBox(new QCheckBox(Text(IDS_SPECTATOR_HINTS))),
-      spectatorChatBox(new QCheckBox(Text(IDS_SPECTATOR_CHAT))),
-      timeAttackBox(new QCheckBox(Text(IDS_TIME_ATTACK))), maxTimeEdit(new QLineEdit),
-      oneOnOne(new QRadioButton(Text(IDS_ONE_ON_ONE))),
-      tournament(new QRadioButton(Text(IDS_TOURNAMENT)))
+      allowSpectatorsBox(new QCheckBox(WindowText(IDS_ALLOW_SPECTATORS))),
+      maxSpectatorsEdit(new QLineEdit),
+      spectatorHintsBox(new QCheckBox(WindowText(IDS_SPECTATOR_HINTS))),
+      spectatorChatBox(new QCheckBox(WindowText(IDS_SPECTATOR_CHAT))),
+      timeAttackBox(new QCheckBox(WindowText(IDS_TIME_ATTACK))), maxTimeEdit(new QLineEdit),
+      oneOnOne(new QRadioButton(WindowText(IDS_ONE_ON_ONE))),
+      tournament(new QRadioButton(WindowText(IDS_TOURNAMENT)))
 {
     setObjectName("serverPage");
     gameNameEdit->setObjectName("gameName");
@@ -72,27 +68,27 @@ CServerProp::CServerProp(ServerSetup& setup, const bool& skipSave, QWidget* pare
     auto* spectators = new QHBoxLayout;
     spectators->addWidget(allowSpectatorsBox);
     spectators->addStretch(1);
-    spectators->addWidget(new QLabel(Text(IDS_MAX_SPECTATORS)));
+    spectators->addWidget(new QLabel(WindowText(IDS_MAX_SPECTATORS)));
     spectators->addWidget(maxSpectatorsEdit);
     maxSpectatorsEdit->setMaximumWidth(60);
     auto* time = new QHBoxLayout;
-    time->addWidget(new QLabel(Text(IDS_MAX_TIME)));
+    time->addWidget(new QLabel(WindowText(IDS_MAX_TIME)));
     time->addWidget(maxTimeEdit);
     maxTimeEdit->setMaximumWidth(90);
     time->addStretch(1);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(Text(IDS_GAME_NAME)));
+    nameRow->addWidget(new QLabel(WindowText(IDS_GAME_NAME)));
     nameRow->addWidget(gameNameEdit, 1);
 
-    auto* modeGroup = new QGroupBox(Text(IDS_GAME_MODE));
+    auto* modeGroup = new QGroupBox(WindowText(IDS_GAME_MODE));
     auto* modeLayout = new QVBoxLayout(modeGroup);
     modeLayout->addWidget(oneOnOne);
     modeLayout->addWidget(tournament);
-    auto* note = new QLabel(Text(IDS_TOURNAMENT_NOTE));
+    auto* note = new QLabel(WindowText(IDS_TOURNAMENT_NOTE));
     note->setWordWrap(true);
     modeLayout->addWidget(note);
 
-    auto* group = new QGroupBox(Text(IDS_DEFAULT_SETTINGS));
+    auto* group = new QGroupBox(WindowText(IDS_DEFAULT_SETTINGS));
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addLayout(nameRow);
     groupLayout->addLayout(spectators);

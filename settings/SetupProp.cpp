@@ -4,6 +4,7 @@
 #include "settings/PlayerData.h"
 #include "settings/Registry.h"
 #include "ui/LocalStrings.h"
+#include "ui/WindowText.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -20,11 +21,6 @@ constexpr int IDS_RESET_BUTTON = 1252;
 constexpr int IDS_UNINSTALL_GROUP = 1253;
 constexpr int IDS_UNINSTALL_TEXT = 1254;
 constexpr int IDS_UNINSTALL_BUTTON = 1255;
-
-QString Text(int id)
-{
-    return QString::fromStdString(LoadLocalString(id));
-}
 
 // Deletes the player's values; false when the key could not be opened.
 bool RemovePlayerValues(CRegistry& registry)
@@ -43,8 +39,8 @@ bool RemovePlayerValues(CRegistry& registry)
 
 QGroupBox* TextGroup(int title, int text, QPushButton* button)
 {
-    auto* group = new QGroupBox(Text(title));
-    auto* label = new QLabel(Text(text));
+    auto* group = new QGroupBox(WindowText(title));
+    auto* label = new QLabel(WindowText(text));
     label->setWordWrap(true);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(label);
@@ -89,8 +85,8 @@ void UninstallSettings()
 
 CSetupProp::CSetupProp(bool& skipSaveOnExit, QWidget* parent)
     : CPropertyPage(parent), skipSaveOnExit(skipSaveOnExit),
-      resetButton(new QPushButton(Text(IDS_RESET_BUTTON))),
-      uninstallButton(new QPushButton(Text(IDS_UNINSTALL_BUTTON)))
+      resetButton(new QPushButton(WindowText(IDS_RESET_BUTTON))),
+      uninstallButton(new QPushButton(WindowText(IDS_UNINSTALL_BUTTON)))
 {
     setObjectName("setupPage");
     resetButton->setObjectName("reset");
