@@ -46,10 +46,8 @@ void CReversiDlg::RepaintWindow()
 
 void CReversiDlg::PushDisplays()
 {
-    blackShown = static_cast<uint32_t>(game.blackCount);
-    whiteShown = static_cast<uint32_t>(game.whiteCount);
-    blackCounter->SetValue(blackShown);
-    whiteCounter->SetValue(whiteShown);
+    blackCounter->SetValue(static_cast<uint32_t>(game.blackCount));
+    whiteCounter->SetValue(static_cast<uint32_t>(game.whiteCount));
     RefreshClockTexts();
 }
 
@@ -77,7 +75,7 @@ QString CReversiDlg::SideName(int side) const
     return WindowText(side == BlackSide ? 132 : 133);
 }
 
-// Part 1 of the status bar for a game in progress: whose turn it is, or who
+// The status bar's turn text for a game in progress: whose turn it is, or who
 // could not move.
 void CReversiDlg::ShowTurnText()
 {
@@ -198,30 +196,22 @@ void CReversiDlg::OnMove(int x, int y)
         ShowTurnText();
         switch (game.status) {
         case Playing:
+        // After a pass the side to move is the one that could move.
+        case WhitePassed:
+        case BlackPassed:
             if (ComputerToMove() || computerVsComputer)
                 game.RequestComputerMove();
             break;
         case Draw:
             OfferRecording();
             ShowGameOver();
-            if (!computerVsComputer && !statsExcluded)
-                playerData.RecordGameResult(GameResult::Drawn, game.searchDepth);
+            HandleGameResult(BlackSide, true);
             break;
         case BlackWins:
         case WhiteWins:
             OfferRecording();
             ShowGameOver();
             HandleGameResult(game.status == BlackWins ? BlackSide : WhiteSide, false);
-            break;
-        case WhitePassed:
-            if (computerVsComputer ||
-                (game.humanSide == WhiteSide && !multiplayerActive && !replayActive))
-                game.RequestComputerMove();
-            break;
-        case BlackPassed:
-            if (computerVsComputer ||
-                (game.humanSide == BlackSide && !multiplayerActive && !replayActive))
-                game.RequestComputerMove();
             break;
         }
 
@@ -283,10 +273,15 @@ void CReversiDlg::ShowGameOver()
         ToggleComputerVsComputer();
 }
 
-void CReversiDlg::ToggleComputerVsComputer()
+void CReversiDlg::StopReplay()
 {
     replayTimer->stop();
     replayActive = false;
+}
+
+void CReversiDlg::ToggleComputerVsComputer()
+{
+    StopReplay();
     statsExcluded = true;
     if (computerVsComputer) {
         computerVsComputer = false;
@@ -300,23 +295,28 @@ void CReversiDlg::ToggleComputerVsComputer()
     }
 }
 
+// A move of the player at this copy, by click, key or console; in a
+// multiplayer game it goes to the others first.
+void CReversiDlg::PlayLocalMove(int x, int y)
+{
+    if (multiplayerActive)
+        SendMove(x, y);
+    if (!IsSpectator())
+        OnMove(x, y);
+}
+
 void CReversiDlg::OnBoardClick(QPoint point)
 {
     const QPoint inView = point - boardView->pos();
     if (replayActive) {
-        replayTimer->stop();
-        replayActive = false;
+        StopReplay();
         return;
     }
     if (gameOver || game.board.sideToMove != game.humanSide || computerVsComputer)
         return;
     int x = 0, y = 0;
-    if (!boardView->HitTest(inView.x(), inView.y(), x, y))
-        return;
-    if (multiplayerActive)
-        SendMove(x, y);
-    if (!IsSpectator())
-        OnMove(x, y);
+    if (boardView->HitTest(inView.x(), inView.y(), x, y))
+        PlayLocalMove(x, y);
 }
 
 bool CReversiDlg::OnKeyDown(int key, bool keypad)
@@ -325,14 +325,10 @@ bool CReversiDlg::OnKeyDown(int key, bool keypad)
                          (keypad && (key == Qt::Key_0 || key == Qt::Key_Insert));
     if (playKey) {
         if (replayActive) {
-            replayTimer->stop();
-            replayActive = false;
+            StopReplay();
         } else if (!gameOver && game.board.sideToMove == game.humanSide && !computerVsComputer) {
             const Move square = boardView->Cursor().Get();
-            if (multiplayerActive)
-                SendMove(square.x, square.y);
-            if (!IsSpectator())
-                OnMove(square.x, square.y);
+            PlayLocalMove(square.x, square.y);
         }
         return true;
     }
@@ -399,10 +395,8 @@ void CReversiDlg::OnTimer(int timerId)
             ++record.playbackIndex;
         }
         if (record.playbackIndex >= record.moveCount || record.playbackIndex >= DemoRecordMoves ||
-            record.playbackIndex < 0) {
-            replayTimer->stop();
-            replayActive = false;
-        }
+            record.playbackIndex < 0)
+            StopReplay();
         break;
     }
     default:

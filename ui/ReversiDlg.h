@@ -151,7 +151,6 @@ public:
     void setVisible(bool visible) override;
 
 private:
-private:
     // Creation and initialisation (ReversiDlg.cpp).
     void CreateControls();
     void PlaceWindow();
@@ -187,7 +186,7 @@ private:
     void OfferRecording();
     void PlayTurnIndicator(int side);
     void StopTurnIndicators();
-    void SetClockFromText(int side, const std::string& text);
+    void StopReplay();
     void RefreshClockTexts();
     bool ComputerToMove() const;
     QString SideName(int side) const;
@@ -244,8 +243,6 @@ private:
     int64_t turnStart = 0;
     std::string blackClockText = "00:00";
     std::string whiteClockText = "00:00";
-    uint32_t blackShown = 2;
-    uint32_t whiteShown = 2;
 
     std::function<int64_t()> nowSeconds;
     bool destroyed = false;

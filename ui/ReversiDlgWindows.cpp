@@ -135,11 +135,3 @@ void CReversiDlg::ShowCredits()
 {
     OnCredits();
 }
-
-void CReversiDlg::PlayLocalMove(int x, int y)
-{
-    if (multiplayerActive)
-        SendMove(x, y);
-    if (!IsSpectator())
-        OnMove(x, y);
-}
