@@ -48,10 +48,7 @@ CHyperLink::CHyperLink(const QString& text, QWidget* parent, std::int32_t linkSt
     // The space bar opens a link, so a keyboard user must be able to reach it.
     setFocusPolicy(Qt::TabFocus);
 
-    if (target.isEmpty())
-        target = QLabel::text();
-    if (QLabel::text().isEmpty())
-        QLabel::setText(target);
+    target = text;
     ApplyUnderline();
     FitToText();
     if (!(style & LinkNoHandCursor))

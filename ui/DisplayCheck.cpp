@@ -74,7 +74,7 @@ bool XServerAnswers(std::string_view display)
         return ConnectUnix(path, false) || ConnectUnix(path, true);
     }
     if (host.front() == '/') // launchd-style socket path
-        return ConnectUnix(std::string(display.substr(0, colon)), false);
+        return ConnectUnix(host, false);
     return ConnectTcp(host, 6000 + std::stoi(number));
 }
 } // namespace
