@@ -106,25 +106,17 @@ void CServerProp::OnInitDialog()
 {
     // "Max:" cannot be edited here, so a count stored out of range (changed
     // from outside) is brought into range rather than refused for good.
-    maxSpectators = std::clamp<int>(setup->maxSpectators, MinSpectators, MaxSpectators);
-    gameName = QString::fromStdString(setup->gameName);
-    maxTime = QString::fromStdString(setup->FormatMaxTime());
-    timeAttack = setup->timeAttack != 0;
-    spectatorHints = setup->allowSpectatorHints != 0;
-    spectatorChat = setup->allowSpectatorChat != 0;
-    allowSpectators = setup->allowSpectators != 0;
+    const int spectators = std::clamp<int>(setup->maxSpectators, MinSpectators, MaxSpectators);
+    gameNameEdit->setText(QString::fromStdString(setup->gameName));
+    maxSpectatorsEdit->setText(QString::number(spectators));
+    maxTimeEdit->setText(QString::fromStdString(setup->FormatMaxTime()));
+    allowSpectatorsBox->setChecked(setup->allowSpectators != 0);
+    spectatorHintsBox->setChecked(setup->allowSpectatorHints != 0);
+    spectatorChatBox->setChecked(setup->allowSpectatorChat != 0);
+    timeAttackBox->setChecked(setup->timeAttack != 0);
     // Tournaments are for dedicated servers: the page always offers One on One.
-    gameMode = 0;
-
-    gameNameEdit->setText(gameName);
-    maxSpectatorsEdit->setText(QString::number(maxSpectators));
-    maxTimeEdit->setText(maxTime);
-    allowSpectatorsBox->setChecked(allowSpectators);
-    spectatorHintsBox->setChecked(spectatorHints);
-    spectatorChatBox->setChecked(spectatorChat);
-    timeAttackBox->setChecked(timeAttack);
-    oneOnOne->setChecked(gameMode == 0);
-    tournament->setChecked(gameMode == 1);
+    oneOnOne->setChecked(true);
+    tournament->setChecked(false);
 
     // Changes by the user mark the page; filling it above does not.
     for (QLineEdit* edit : {gameNameEdit, maxSpectatorsEdit, maxTimeEdit})
@@ -135,41 +127,32 @@ void CServerProp::OnInitDialog()
         connect(button, &QAbstractButton::clicked, this, [this] { SetModified(true); });
 }
 
-bool CServerProp::TakeFromControls()
+bool CServerProp::CheckControls(int& spectators)
 {
-    int spectators = 0;
-    if (!CheckMaxChars(gameNameEdit, GameNameLimit) ||
-        !CheckInteger(maxSpectatorsEdit, MinSpectators, MaxSpectators, spectators) ||
-        !CheckMaxChars(maxTimeEdit, MaxTimeLimit))
-        return false;
-    gameName = gameNameEdit->text();
-    maxSpectators = spectators;
-    maxTime = maxTimeEdit->text();
-    allowSpectators = allowSpectatorsBox->isChecked();
-    spectatorHints = spectatorHintsBox->isChecked();
-    spectatorChat = spectatorChatBox->isChecked();
-    timeAttack = timeAttackBox->isChecked();
-    gameMode = tournament->isChecked() ? 1 : 0;
-    return true;
+    return CheckMaxChars(gameNameEdit, GameNameLimit) &&
+           CheckInteger(maxSpectatorsEdit, MinSpectators, MaxSpectators, spectators) &&
+           CheckMaxChars(maxTimeEdit, MaxTimeLimit);
 }
 
 bool CServerProp::OnKillActive()
 {
-    return TakeFromControls();
+    int spectators = 0;
+    return CheckControls(spectators);
 }
 
 bool CServerProp::OnApply()
 {
-    if (!TakeFromControls())
+    int spectators = 0;
+    if (!CheckControls(spectators))
         return false;
-    setup->maxSpectators = maxSpectators;
-    setup->allowSpectators = allowSpectators ? 1 : 0;
-    setup->allowSpectatorChat = spectatorChat ? 1 : 0;
-    setup->allowSpectatorHints = spectatorHints ? 1 : 0;
-    setup->gameMode = static_cast<int16_t>(gameMode);
-    setup->timeAttack = timeAttack ? 1 : 0;
-    setup->gameName = gameName.toStdString();
-    setup->ParseMaxTime(maxTime.toStdString());
+    setup->maxSpectators = spectators;
+    setup->allowSpectators = allowSpectatorsBox->isChecked() ? 1 : 0;
+    setup->allowSpectatorChat = spectatorChatBox->isChecked() ? 1 : 0;
+    setup->allowSpectatorHints = spectatorHintsBox->isChecked() ? 1 : 0;
+    setup->gameMode = tournament->isChecked() ? 1 : 0;
+    setup->timeAttack = timeAttackBox->isChecked() ? 1 : 0;
+    setup->gameName = gameNameEdit->text().toStdString();
+    setup->ParseMaxTime(maxTimeEdit->text().toStdString());
     if (!skipSave)
         setup->SaveServerSetup();
     return CPropertyPage::OnApply();

@@ -2,8 +2,6 @@
 
 #include "settings/PropertyPage.h"
 
-#include <QString>
-
 class ServerSetup;
 class QCheckBox;
 class QLineEdit;
@@ -31,20 +29,11 @@ protected:
     void OnInitDialog() override;
 
 private:
-    // Reads and checks the controls into the members; false after a refusal.
-    bool TakeFromControls();
+    // Checks the edits, giving the spectator count; false after a refusal.
+    bool CheckControls(int& spectators);
 
     ServerSetup* setup;
     const bool& skipSave;
-
-    int maxSpectators = 0;
-    QString gameName;
-    QString maxTime;
-    int gameMode = -1;
-    bool timeAttack = false;
-    bool spectatorHints = false;
-    bool spectatorChat = false;
-    bool allowSpectators = false;
 
     QLineEdit* gameNameEdit;
     QCheckBox* allowSpectatorsBox;
