@@ -74,13 +74,20 @@ void CPreferencesSheet::PageChanged(int index)
         return;
     // A page that refuses its values keeps the user on it.
     if (!Page(shownPage)->OnKillActive()) {
-        switchingBack = true;
-        tabs->setCurrentIndex(shownPage);
-        switchingBack = false;
+        ReturnToPage(shownPage);
         return;
     }
     shownPage = index;
     Page(index)->EnsureInitialized();
+}
+
+// Brings back a page that refused its values, without asking the page left.
+void CPreferencesSheet::ReturnToPage(int index)
+{
+    switchingBack = true;
+    tabs->setCurrentIndex(index);
+    switchingBack = false;
+    shownPage = index;
 }
 
 void CPreferencesSheet::UpdateApplyButton()
@@ -100,10 +107,7 @@ bool CPreferencesSheet::Apply()
         if (!page->IsInitialized())
             continue;
         if (!page->OnApply()) {
-            switchingBack = true;
-            tabs->setCurrentIndex(index);
-            switchingBack = false;
-            shownPage = index;
+            ReturnToPage(index);
             return false;
         }
     }

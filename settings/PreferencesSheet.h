@@ -54,6 +54,7 @@ signals:
 
 private:
     void PageChanged(int index);
+    void ReturnToPage(int index);
     void UpdateApplyButton();
     void ResetInMemory();
     CPropertyPage* Page(int index) const;
