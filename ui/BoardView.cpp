@@ -23,11 +23,6 @@ constexpr int StringLoadBoardFailed = 800;
 constexpr int StringProgramTitle = 111;
 constexpr int FrameMilliseconds = 5;
 
-bool OnBoard(int x, int y)
-{
-    return x >= 0 && x < 8 && y >= 0 && y < 8;
-}
-
 QRectF Inset(const SquareRect& r, double by)
 {
     return QRectF(r.left + by, r.top + by, (r.right - r.left) - 2 * by,
@@ -53,79 +48,6 @@ void FillEllipse(QPainter& painter, const QRectF& box, QColor colour)
 }
 
 } // namespace
-
-SquareRects MakeSquareRects(int squareSize)
-{
-    SquareRects rects{};
-    for (int x = 0; x < 8; ++x) {
-        for (int y = 0; y < 8; ++y)
-            rects[x * 8 + y] = {x * squareSize, y * squareSize, (x + 1) * squareSize,
-                                (y + 1) * squareSize};
-    }
-    return rects;
-}
-
-uint32_t SystemMilliseconds()
-{
-    using namespace std::chrono;
-    return static_cast<uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-// --- BoardCursor ---
-
-BoardCursor::BoardCursor(Clock clockSource) : clock(std::move(clockSource))
-{
-    // Lies in the future so that the cursor starts hidden.
-    lastKeyTime = clock() + VisibleMilliseconds + 1;
-}
-
-void BoardCursor::Step(int dx, int dy)
-{
-    const int newX = x + dx;
-    const int newY = y + dy;
-    if (enabled && OnBoard(newX, newY)) {
-        previousX = x;
-        previousY = y;
-        x = newX;
-        y = newY;
-    }
-    lastKeyTime = clock();
-}
-
-void BoardCursor::Set(int newX, int newY, bool touch)
-{
-    x = newX;
-    y = newY;
-    if (touch)
-        lastKeyTime = clock();
-}
-
-bool BoardCursor::IsIdle() const
-{
-    return static_cast<uint32_t>(clock() - lastKeyTime) >= VisibleMilliseconds;
-}
-
-void BoardCursor::Draw(QPainter& painter) const
-{
-    if (IsIdle() || !OnBoard(x, y) || squareSize <= 0)
-        return;
-    const SquareRect& r = rects[x * 8 + y];
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
-    painter.restore();
-}
-
-void BoardCursor::SetSquareSize(int size)
-{
-    squareSize = size;
-    rects = MakeSquareRects(size);
-}
-
-// --- CBoardView ---
 
 // While a disc turns, the window keeps repainting but takes no clicks, keys or
 // close requests: they would start a move in the middle of another.
@@ -285,7 +207,7 @@ void CBoardView::PaintBoard()
 
 void CBoardView::DrawDiscWith(QPainter& painter, int x, int y, int colour)
 {
-    if (!OnBoard(x, y) || (colour != BlackDisc && colour != WhiteDisc))
+    if (!IsBoardSquare(x, y) || (colour != BlackDisc && colour != WhiteDisc))
         return;
     const SquareRect& r = squares[x * 8 + y];
     painter.save();
@@ -337,7 +259,7 @@ void CBoardView::FlipDisc(int x, int y, int newColour)
 {
     if (turnOverSound)
         turnOverSound();
-    if (surface.isNull() || !OnBoard(x, y))
+    if (surface.isNull() || !IsBoardSquare(x, y))
         return;
     const SquareRect& r = squares[x * 8 + y];
     const QColor oldBrush = newColour == BlackDisc ? Qt::white : Qt::black;
@@ -392,7 +314,7 @@ void CBoardView::AnimateMove(const BoardCells& changes, int x, int y, bool drawP
     ++animating;
     cursor.SetEnabled(false);
     RefreshCursor();
-    if (drawPlaced && OnBoard(x, y))
+    if (drawPlaced && IsBoardSquare(x, y))
         DrawDisc(x, y, changes[x * 8 + y]);
     // Column by column, not outwards from the placed disc.
     for (int c = 0; c < 8; ++c) {
@@ -424,7 +346,7 @@ void CBoardView::MarkLastMove(int x, int y, int colour, bool eraseOnly)
         return;
     }
     DrawDisc(x, y, colour);
-    if (OnBoard(x, y)) {
+    if (IsBoardSquare(x, y)) {
         QPainter painter(&surface);
         painter.setRenderHint(QPainter::Antialiasing, true);
         const SquareRect& r = squares[x * 8 + y];
@@ -449,7 +371,7 @@ void CBoardView::ShowPossibleMoves(const MoveList* moves, bool show)
         painter.setRenderHint(QPainter::Antialiasing, true);
         for (int m = 0; m < shownMoves.count; ++m) {
             const Move& move = shownMoves.moves[m];
-            if (!OnBoard(move.x, move.y))
+            if (!IsBoardSquare(move.x, move.y))
                 continue;
             const SquareRect& r = squares[move.x * 8 + move.y];
             for (int i = 0; i < 3; ++i) {
@@ -464,7 +386,7 @@ void CBoardView::ShowPossibleMoves(const MoveList* moves, bool show)
     } else if (!show) {
         for (int m = 0; m < shownMoves.count; ++m) {
             const Move& move = shownMoves.moves[m];
-            if (!OnBoard(move.x, move.y))
+            if (!IsBoardSquare(move.x, move.y))
                 continue;
             EraseSquare(painter, move.x, move.y);
             Touch(squares[move.x * 8 + move.y]);
@@ -499,7 +421,7 @@ void CBoardView::RefreshCursor()
         const int py = cursor.previousY;
         cursor.previousX = cursor.x;
         cursor.previousY = cursor.y;
-        if (OnBoard(px, py)) {
+        if (IsBoardSquare(px, py)) {
             {
                 QPainter painter(&surface);
                 EraseSquare(painter, px, py);
@@ -513,7 +435,7 @@ void CBoardView::RefreshCursor()
     }
     QPainter painter(&surface);
     cursor.Draw(painter);
-    if (OnBoard(cursor.x, cursor.y))
+    if (IsBoardSquare(cursor.x, cursor.y))
         Touch(squares[cursor.x * 8 + cursor.y]);
 }
 

@@ -2,6 +2,7 @@
 # the game's pictures, each usable and testable alone.
 add_library(discora_ui_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Artwork.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoardCursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BoardTile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BoardView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DigitCells.cpp
