@@ -175,6 +175,7 @@ private:
     void OnAbout();
     void OnPreferences();
     void OnChat();
+    CChatDlg& ChatWindow();
     void ResetOptionsToDefaults();
     bool ConfirmEndHosting();
     void ReturnToSinglePlay();

@@ -53,21 +53,26 @@ void CReversiDlg::ResetOptionsToDefaults()
     SetSkillLevel(playerData.skillLevel, false);
 }
 
-void CReversiDlg::OnChat()
+// The chat console is made when first needed and then kept, hidden or shown.
+CChatDlg& CReversiDlg::ChatWindow()
 {
     if (chatDlg == nullptr)
         chatDlg = new CChatDlg(this, *this);
-    chatDlg->UpdatePlayerList(session.participantNames ? session.participantNames()
-                                                       : std::vector<std::string>{});
-    chatDlg->Open();
+    return *chatDlg;
+}
+
+void CReversiDlg::OnChat()
+{
+    CChatDlg& chat = ChatWindow();
+    chat.UpdatePlayerList(session.participantNames ? session.participantNames()
+                                                   : std::vector<std::string>{});
+    chat.Open();
 }
 
 void CReversiDlg::ReceiveChat(const std::string& text)
 {
-    if (chatDlg == nullptr)
-        chatDlg = new CChatDlg(this, *this);
-    chatDlg->Open();
-    chatDlg->ReceiveChat(text);
+    // The console opens itself for a line that arrives.
+    ChatWindow().ReceiveChat(text);
 }
 
 void CReversiDlg::OnHelpContents()
