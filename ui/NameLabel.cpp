@@ -19,11 +19,9 @@ void CNameLabel::paintEvent(QPaintEvent*)
     if (text.isEmpty())
         return;
     QPainter painter(this);
-    const QRect band =
-        painter.fontMetrics()
-            .boundingRect(rect(), int(alignment | Qt::AlignTop | Qt::TextSingleLine), text)
-            .intersected(rect());
+    const int flags = int(alignment | Qt::AlignTop | Qt::TextSingleLine);
+    const QRect band = painter.fontMetrics().boundingRect(rect(), flags, text).intersected(rect());
     painter.fillRect(band, Qt::black);
     painter.setPen(QColor(255, 0, 0));
-    painter.drawText(rect(), int(alignment | Qt::AlignTop | Qt::TextSingleLine), text);
+    painter.drawText(rect(), flags, text);
 }
