@@ -3,7 +3,7 @@
 #include "extras/CreditsScroller.h"
 #include "extras/DialogUnits.h"
 #include "extras/ProductVersion.h"
-#include "ui/LocalStrings.h"
+#include "ui/WindowText.h"
 
 #include <QPushButton>
 
@@ -42,7 +42,7 @@ QString CCreditsDlg::CreditsText()
                                   "Copyright (C) 2001|The Discora team|||||")
                        .arg(QLatin1String(kProductVersion), QLatin1String(kProductRelease));
     for (int page : kCreditPages)
-        text += QString::fromStdString(LoadLocalString(page));
+        text += WindowText(page);
     return text;
 }
 
