@@ -189,8 +189,6 @@ bool CReversiDlg::InitDialog()
     // Pushing the display values into the controls below stands for the
     // dialog's data exchange.
     setWindowTitle(WindowText(111));
-    recordNextGame = false;
-    replayActive = false;
 
     CurrentPlayerName = playerData.LoadProfile() ? playerData.name : std::string("Player1");
     serverSetup.LoadServerSetup();
@@ -198,16 +196,6 @@ bool CReversiDlg::InitDialog()
     GameNameBuffer = serverSetup.gameName;
     if (!playerData.nickname.empty())
         LocalPlayerName = playerData.nickname;
-
-    computerVsComputer = false;
-    gameOver = true;
-    options = OptionFlags{};
-    options.sound = 1;
-    statsExcluded = false;
-    multiplayerActive = false;
-    yourColour = 0;
-    whoStarts = 0;
-    whiteClockText = blackClockText = "00:00";
 
     LoadOptions();
 
