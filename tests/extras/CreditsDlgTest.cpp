@@ -90,9 +90,13 @@ TEST(CreditsDlgTest, CommandPlaysMusicOnlyWhileCreditsShow)
 
 TEST(CreditsDlgTest, CommandWorksWithoutMusic)
 {
-    WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    bool creditsShown = false;
+    WhenModalOpens([&creditsShown](QWidget* modal) {
+        creditsShown = qobject_cast<CCreditsDlg*>(modal) != nullptr;
+        qobject_cast<QDialog*>(modal)->reject();
+    });
     ShowCredits(nullptr, {});
-    SUCCEED();
+    EXPECT_TRUE(creditsShown);
 }
 
 } // namespace
