@@ -1,5 +1,7 @@
 #include "audio/DirectMusicPlayer.h"
 
+#include "settings/TextCase.h"
+
 #include "audio/DirectMusicPlayerException.h"
 #include "audio/ProgramResources.h"
 #include "settings/Paths.h"
@@ -26,11 +28,6 @@ std::string Upper(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return Upper(std::string(a)) == Upper(std::string(b));
 }
 
 // Writes the bytes beside `path` and moves them into place, so an existing

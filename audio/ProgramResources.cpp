@@ -1,5 +1,7 @@
 #include "audio/ProgramResources.h"
 
+#include "settings/TextCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -21,14 +23,6 @@ struct ProgramResource
 const ProgramResource resources[] = {
     {CreditsMusicType, CreditsMusicName, CreditsMidiData, &CreditsMidiDataSize},
 };
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "settings/Paths.h"
 
+#include "settings/TextCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -31,14 +33,6 @@ fs::path ExecutableFolder()
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
     return error ? fs::path() : exe.parent_path();
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "settings/RegistryText.h"
 
+#include "settings/TextCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -12,14 +14,6 @@ constexpr std::string_view Header = "REGEDIT4";
 constexpr std::string_view RootName = "HKEY_CURRENT_USER";
 // Hex lines are wrapped before this column, as the registry editor does.
 constexpr std::size_t HexLineWidth = 77;
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool HasControlCharacter(std::string_view text)
 {
