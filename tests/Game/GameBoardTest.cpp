@@ -1,5 +1,7 @@
 #include "Game/GameBoard.h"
 
+#include "support/BoardText.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,24 +14,6 @@ std::vector<std::string> Names(const MoveList& list)
     for (int i = 0; i < list.count; ++i)
         names.push_back(SquareName(list.moves[i]));
     return names;
-}
-
-GameBoard Position(std::string_view text)
-{
-    auto board = ParsePosition(text);
-    EXPECT_TRUE(board.has_value()) << text;
-    return board.value_or(GameBoard{});
-}
-
-// Builds a position text from eight rows of eight characters.
-std::string Rows(std::initializer_list<std::string_view> rows, char side)
-{
-    std::string text;
-    for (auto row : rows)
-        text += row;
-    text += ' ';
-    text += side;
-    return text;
 }
 
 TEST(GameBoardTest, NormalStartListsBlackMovesInBothOrders)

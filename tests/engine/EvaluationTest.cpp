@@ -2,24 +2,11 @@
 #include "ReferenceEngine.h"
 #include "engine/ReversiEngine.h"
 
+#include "support/BoardText.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-GameBoard Position(std::string_view text)
-{
-    auto board = ParsePosition(text);
-    EXPECT_TRUE(board.has_value()) << text;
-    return board.value_or(GameBoard{});
-}
-
-std::string Rows(std::initializer_list<std::string_view> rows, char side)
-{
-    std::string text;
-    for (auto row : rows)
-        text += row;
-    return text + " " + side;
-}
 
 TEST(EvaluationTest, StartPosition)
 {

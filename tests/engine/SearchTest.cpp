@@ -2,6 +2,8 @@
 #include "ReferenceEngine.h"
 #include "engine/ReversiEngine.h"
 
+#include "support/BoardText.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,13 +29,6 @@ Result RootSearch(Engine& engine, const GameBoard& board, int depth, int tieBrea
     Result r;
     engine.Search(board, 0, 0, depth, order, prune, ScoreFloor, ScoreCeiling, r.move, r.score);
     return r;
-}
-
-GameBoard Position(std::string_view text)
-{
-    auto board = ParsePosition(text);
-    EXPECT_TRUE(board.has_value()) << text;
-    return board.value_or(GameBoard{});
 }
 
 TEST(SearchTest, DepthOneTakesTheBestEvaluatedMoveFirstInColumnOrderOnTies)
