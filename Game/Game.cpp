@@ -103,6 +103,13 @@ bool CGame::Undo()
     history.pop_back();
     SettleBoard();
     computerMove = Move{-1, -1};
+    // Moves taken back leave the record too, or the recorded game could not
+    // be replayed. Every move adds one disc to the four of the start.
+    if (recording) {
+        const int played = std::max(blackCount + whiteCount - 4, 0);
+        while (demoRecord.moveCount > played && demoRecord.moveCount <= DemoRecordMoves)
+            demoRecord.moves[static_cast<size_t>(--demoRecord.moveCount)] = Move{};
+    }
     return true;
 }
 

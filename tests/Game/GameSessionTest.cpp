@@ -371,6 +371,33 @@ INSTANTIATE_TEST_SUITE_P(BlackOrWhiteBegins, GameRecording, testing::Values(Blac
                              return info.param == BlackSide ? "Black" : "White";
                          });
 
+TEST(GameRecordingUndo, MovesTakenBackLeaveTheRecord)
+{
+    CGame game;
+    game.StartRecording();
+    game.humanSide = BlackSide;
+    // Black is the player: one undo takes back Black's last move with the
+    // reply that followed it.
+    for (const Move move : {Move{3, 2}, Move{2, 2}, Move{1, 2}})
+        ASSERT_TRUE(game.MakeMove(move.x, move.y));
+    ASSERT_TRUE(game.MakeMove(game.moves[0].x, game.moves[0].y));
+    ASSERT_EQ(game.demoRecord.moveCount, 4);
+
+    ASSERT_TRUE(game.Undo());
+    EXPECT_EQ(game.demoRecord.moveCount, 2);
+    EXPECT_EQ(game.demoRecord.moves[2], Move{});
+    EXPECT_EQ(game.demoRecord.moves[3], Move{});
+    ASSERT_TRUE(game.MakeMove(2, 3));
+    EXPECT_EQ(game.demoRecord.moveCount, 3);
+    EXPECT_EQ(game.demoRecord.moves[2], (Move{2, 3}));
+
+    ASSERT_TRUE(game.Undo());
+    ASSERT_TRUE(game.Undo());
+    DemoRecord empty;
+    empty.firstSide = BlackSide;
+    EXPECT_EQ(game.demoRecord, empty);
+}
+
 TEST(GameRecordingOff, NothingIsRecorded)
 {
     CGame game;
