@@ -2,12 +2,18 @@
 // refuses whole.
 #include "record/DemoFile.h"
 
+#include "DemoReaderExercise.h"
+
 #include "settings/RecordFields.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -219,6 +225,26 @@ TEST(DemoFile, TextsAreCutBetweenCharactersAndLineBreaks)
     EXPECT_EQ(FitDemoText("ab\ncd", 4), "ab\n");
     EXPECT_EQ(FitDemoText("ab\ncd", 5), "ab\nc");
     EXPECT_EQ(FitDemoText("\u00E4\u00E4", 3), "\u00E4");
+}
+
+// Every input the fuzzer kept goes through the same reader again here; the
+// sound games among them are accepted.
+TEST(DemoFile, ReplaysTheFuzzCorpus)
+{
+    const char* source = std::getenv("DISCORA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    int files = 0;
+    int accepted = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) /
+                                                                 "tests/record/demo-corpus")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+        accepted += ExerciseDemoReader(bytes.data(), bytes.size()) ? 1 : 0;
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_GT(accepted, 0);
 }
 
 } // namespace

@@ -1,0 +1,145 @@
+// discora-demo run as a user runs it: files made from move lists, shown,
+// and refused like the game refuses them.
+#include "record/DemoFile.h"
+
+#include "settings/RecordFields.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+namespace {
+
+struct ToolRun
+{
+    int status = -1;
+    std::string output;
+};
+
+// Runs the tool through the shell; standard error joins the output only when
+// the arguments say so ("2>&1").
+ToolRun RunTool(const std::string& arguments)
+{
+    ToolRun run;
+    const std::string command = std::string("'") + DISCORA_DEMO_TOOL + "' " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Quoted(const std::filesystem::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+// 60 moves with passes on the way; Black 38, White 26.
+constexpr const char* GameWithPasses =
+    "f5f4f3f6d3f2g4c6e6h4h3h5g7d6e3c5c3b3c4g6g1d2c2h2a2b5h7h6g2f8b7"
+    "b4a5g3e2a3h1b6a6b8b2e7g8c1a1d7e8f7e1h8b1d1a7f1g5d8a4c8c7a8";
+
+TEST(DemoTool, MakeThenShowGivesTheGameBack)
+{
+    TempHome home;
+    const auto file = home.Root() / "game.dcd";
+    const ToolRun made = RunTool("make --title 'Passes' --credits 'K. Elvane' --comment 'a\nb' '" +
+                                 std::string(GameWithPasses) + "' > " + Quoted(file));
+    ASSERT_EQ(made.status, 0);
+
+    const std::vector<uint8_t> bytes = ReadFile(file);
+    ASSERT_EQ(bytes.size(), DemoFileSize);
+    EXPECT_EQ(GetInt32(bytes, 673), 60);
+    EXPECT_EQ(GetInt32(bytes, 1189), BlackSide);
+    EXPECT_EQ(GetText(bytes, 160, 512), "a\r\nb");
+    const DemoReadResult read = ReadDemoFile(bytes);
+    ASSERT_TRUE(read.check.ok());
+    EXPECT_EQ(read.demo->title, "Passes");
+
+    const ToolRun shown = RunTool("show " + Quoted(file));
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.output, "Title:    Passes\n"
+                            "Credits:  K. Elvane\n"
+                            "Comment:  a\n"
+                            "          b\n"
+                            "Start:    normal\n"
+                            "First:    black\n"
+                            "Moves:    " +
+                                std::string(GameWithPasses) +
+                                " (60)\n"
+                                "Score:    black 38, white 26\n");
+
+    // Upper case and separators read the same; the alternative start is kept.
+    const auto other = home.Root() / "other.dcd";
+    ASSERT_EQ(RunTool("make --alternative 'F4, c3 ' > " + Quoted(other)).status, 0);
+    const ToolRun alternative = RunTool("show " + Quoted(other));
+    EXPECT_NE(alternative.output.find("Start:    alternative\n"), std::string::npos);
+    EXPECT_NE(alternative.output.find("Moves:    f4c3 (2)\n"), std::string::npos);
+}
+
+TEST(DemoTool, RefusesWhatTheGameRefuses)
+{
+    TempHome home;
+    const auto good = home.Root() / "good.dcd";
+    ASSERT_EQ(RunTool("make d3c5 > " + Quoted(good)).status, 0);
+    std::vector<uint8_t> bytes = ReadFile(good);
+    PutInt32(bytes, 681, 8); // the first move's row
+    const auto damaged = home.Root() / "damaged.dcd";
+    std::ofstream(damaged, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const auto foreign = home.Root() / "foreign.dcd";
+    std::ofstream(foreign) << "not a demo";
+
+    struct Case
+    {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"show " + Quoted(damaged), 1,
+         "discora-demo: " + damaged.string() +
+             ": The demo file is damaged: move 1 is not on the board.\n"},
+        {"show " + Quoted(foreign), 1,
+         "discora-demo: " + foreign.string() +
+             ": This is not a demo file: a demo file is exactly 1197 bytes long.\n"},
+        {"make d3c5a1", 1, "discora-demo: move 3 (a1) is not a legal move\n"},
+        {"make d3c5d3", 1, "discora-demo: move 3 (d3) is not a legal move\n"},
+        {"make d3i5", 1, "discora-demo: move 2: \"i5\" is not a square a1 to h8\n"},
+        {"make d3c", 1, "discora-demo: move 2: \"c\" is not a square a1 to h8\n"},
+        {"make --title 123456789012345678901234567890123 d3", 2,
+         "discora-demo: the text of --title is longer than 32 bytes\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(c.arguments + " 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_EQ(run.output, c.message) << c.arguments;
+    }
+}
+
+TEST(DemoTool, AnswersHelpAndExplainsItsUse)
+{
+    const ToolRun help = RunTool("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("usage: discora-demo show FILE\n", 0), 0u);
+    EXPECT_EQ(RunTool("2>/dev/null").status, 2);
+    EXPECT_EQ(RunTool("show 2>/dev/null").status, 2);
+    EXPECT_EQ(RunTool("make 2>/dev/null").status, 2);
+}
+
+} // namespace
