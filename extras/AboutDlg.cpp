@@ -4,7 +4,7 @@
 #include "extras/HyperLink.h"
 #include "extras/ProductVersion.h"
 #include "extras/ResourcePicture.h"
-#include "ui/WindowText.h"
+#include "strings/WindowText.h"
 
 #include <QFrame>
 #include <QLabel>

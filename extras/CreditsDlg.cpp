@@ -3,7 +3,7 @@
 #include "extras/CreditsScroller.h"
 #include "extras/DialogUnits.h"
 #include "extras/ProductVersion.h"
-#include "ui/WindowText.h"
+#include "strings/WindowText.h"
 
 #include <QPushButton>
 

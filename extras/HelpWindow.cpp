@@ -1,7 +1,7 @@
 #include "extras/HelpWindow.h"
 
 #include "settings/Paths.h"
-#include "ui/WindowText.h"
+#include "strings/WindowText.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "extras/HyperLink.h"
 
 #include "settings/MessageBox.h"
-#include "ui/LocalStrings.h"
+#include "strings/LocalStrings.h"
 
 #include <QApplication>
 #include <QDesktopServices>

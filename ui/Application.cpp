@@ -1,11 +1,11 @@
 #include "ui/Application.h"
 
 #include "settings/Registry.h"
+#include "strings/LanguageModule.h"
+#include "strings/WindowText.h"
 #include "ui/Artwork.h"
-#include "ui/LanguageModule.h"
 #include "ui/QtMessageBox.h"
 #include "ui/ReversiDlg.h"
-#include "ui/WindowText.h"
 
 #include <AL/alc.h>
 #include <QApplication>

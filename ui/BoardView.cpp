@@ -4,7 +4,7 @@
 
 #include "settings/MessageBox.h"
 #include "settings/Paths.h"
-#include "ui/LocalStrings.h"
+#include "strings/LocalStrings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

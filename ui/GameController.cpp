@@ -1,6 +1,7 @@
 #include "audio/DirectSound.h"
 #include "record/SavedGame.h"
 #include "settings/MessageBox.h"
+#include "strings/WindowText.h"
 #include "ui/BoardView.h"
 #include "ui/CommandIds.h"
 #include "ui/DigitClock.h"
@@ -12,7 +13,6 @@
 #include "ui/ProgramGlobals.h"
 #include "ui/ReversiDlg.h"
 #include "ui/TurnAnimation.h"
-#include "ui/WindowText.h"
 
 #include <QApplication>
 #include <QKeyEvent>

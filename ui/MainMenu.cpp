@@ -1,7 +1,7 @@
 #include "ui/MainMenu.h"
 
+#include "strings/WindowText.h"
 #include "ui/CommandIds.h"
-#include "ui/WindowText.h"
 
 #include <QAction>
 #include <QMenu>

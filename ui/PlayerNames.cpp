@@ -1,6 +1,6 @@
 #include "ui/PlayerNames.h"
 
-#include "ui/LocalStrings.h"
+#include "strings/LocalStrings.h"
 
 namespace {
 constexpr int StringComputer = 127;

@@ -3,6 +3,7 @@
 #include "audio/DirectSound.h"
 #include "settings/Paths.h"
 #include "settings/WindowPlacement.h"
+#include "strings/WindowText.h"
 #include "ui/Artwork.h"
 #include "ui/BoardView.h"
 #include "ui/CommandIds.h"
@@ -13,7 +14,6 @@
 #include "ui/NameLabel.h"
 #include "ui/ProgramGlobals.h"
 #include "ui/TurnAnimation.h"
-#include "ui/WindowText.h"
 
 #include <QApplication>
 #include <QCloseEvent>

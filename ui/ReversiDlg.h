@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Game/Game.h"
-#include "net/ChatHost.h"
 #include "settings/Options.h"
 #include "settings/PlayerData.h"
 #include "settings/ServerSetup.h"
+#include "ui/chat/ChatHost.h"
 
 #include <QDialog>
 

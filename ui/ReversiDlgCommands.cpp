@@ -1,12 +1,12 @@
 #include "ui/ReversiDlg.h"
 
 #include "settings/MessageBox.h"
+#include "strings/WindowText.h"
 #include "ui/BoardView.h"
 #include "ui/CommandIds.h"
 #include "ui/GameStatusBar.h"
 #include "ui/MainMenu.h"
 #include "ui/StatisticsDlg.h"
-#include "ui/WindowText.h"
 
 void CReversiDlg::OnCommand(int commandId)
 {

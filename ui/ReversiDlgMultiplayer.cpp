@@ -2,9 +2,9 @@
 
 #include "record/SavedGame.h"
 #include "settings/MessageBox.h"
+#include "strings/WindowText.h"
 #include "ui/CommandIds.h"
 #include "ui/ProgramGlobals.h"
-#include "ui/WindowText.h"
 
 // The window's side of a multiplayer game: the session and its dialogs call
 // these; the moves themselves go through the same controller as any other.

@@ -5,12 +5,12 @@
 #include "extras/AboutDlg.h"
 #include "extras/CreditsDlg.h"
 #include "extras/HelpWindow.h"
-#include "net/ChatDlg.h"
-#include "settings/PreferencesSheet.h"
 #include "ui/BoardView.h"
 #include "ui/CommandIds.h"
 #include "ui/MainMenu.h"
 #include "ui/ProgramGlobals.h"
+#include "ui/chat/ChatDlg.h"
+#include "ui/prefs/PreferencesSheet.h"
 
 // The other windows the menu commands open: preferences, chat, help, credits
 // and the About box.

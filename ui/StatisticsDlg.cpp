@@ -1,7 +1,7 @@
 #include "ui/StatisticsDlg.h"
 
 #include "settings/PlayerData.h"
-#include "ui/WindowText.h"
+#include "strings/WindowText.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

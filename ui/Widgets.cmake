@@ -1,5 +1,5 @@
-# The widgets of the main window: board view, displays, numbered strings and
-# the game's pictures, each usable and testable alone.
+# The widgets of the main window: board view, displays and the game's
+# pictures, each usable and testable alone.
 add_library(discora_ui_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Artwork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BoardCursor.cpp
@@ -9,11 +9,8 @@ add_library(discora_ui_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DigitClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DigitCounter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameStatusBar.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LanguageModule.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LocalStrings.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/OwnStrings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TurnAnimation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/resources/widgets.qrc)
 target_include_directories(discora_ui_widgets PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(discora_ui_widgets PUBLIC Qt6::Widgets discora_rules discora_settings_base)
+target_link_libraries(discora_ui_widgets PUBLIC Qt6::Widgets discora_rules discora_strings)

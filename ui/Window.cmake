@@ -22,7 +22,7 @@ add_library(discora_ui_window STATIC
 target_include_directories(discora_ui_window PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(discora_ui_window
   PUBLIC Qt6::Widgets Qt6::Network discora_game discora_settings discora_record discora_audio
-         discora_ui_widgets discora_extras discora_preferences discora_net_console
+         discora_ui_widgets discora_extras discora_preferences discora_chat_console
   PRIVATE ${OPENAL_LIBRARY} PkgConfig::DISCORA_WINDOW_FLUIDSYNTH)
 target_include_directories(discora_ui_window PRIVATE ${OPENAL_INCLUDE_DIR})
 

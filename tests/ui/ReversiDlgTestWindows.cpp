@@ -2,11 +2,11 @@
 #include "WindowTestSupport.h"
 
 #include "extras/HelpWindow.h"
-#include "net/ChatDlg.h"
 #include "settings/Registry.h"
 #include "settings/WindowPlacement.h"
 #include "ui/CommandIds.h"
 #include "ui/ReversiDlg.h"
+#include "ui/chat/ChatDlg.h"
 
 #include <QApplication>
 #include <QLineEdit>

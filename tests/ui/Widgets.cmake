@@ -1,11 +1,7 @@
-# Tests of the board view, the displays, the numbered strings and the pictures.
+# Tests of the board view, the displays and the pictures.
 add_library(discora_ui_widgets_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/BoardTestSupport.cpp)
 target_link_libraries(discora_ui_widgets_test_support PUBLIC discora_ui_widgets discora_test_support)
 
-discora_add_test(NAME test_ui_strings
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/OwnStringsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LanguageModuleTest.cpp
-  LIBS discora_ui_widgets_test_support
-  LABELS ui QT)
 discora_add_test(NAME test_ui_board_view
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/BoardViewTest.cpp ${CMAKE_CURRENT_LIST_DIR}/BoardAnimationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoardScreenshotTest.cpp

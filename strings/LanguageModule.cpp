@@ -1,4 +1,4 @@
-#include "ui/LanguageModule.h"
+#include "strings/LanguageModule.h"
 
 #include "settings/Paths.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/PropertyPage.h"
+#include "ui/prefs/PropertyPage.h"
 
 class QPushButton;
 

@@ -1,7 +1,7 @@
-#include "settings/ServerProp.h"
+#include "ui/prefs/ServerProp.h"
 
 #include "settings/ServerSetup.h"
-#include "ui/WindowText.h"
+#include "strings/WindowText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // The program's own numbered texts.
-#include "ui/OwnStrings.h"
+#include "strings/OwnStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "settings/PlayerProp.h"
+#include "ui/prefs/PlayerProp.h"
 
 #include "settings/PlayerData.h"
-#include "ui/WindowText.h"
+#include "strings/WindowText.h"
 
 #include <QComboBox>
 #include <QEvent>

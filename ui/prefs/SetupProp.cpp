@@ -1,10 +1,10 @@
-#include "settings/SetupProp.h"
+#include "ui/prefs/SetupProp.h"
 
 #include "settings/MessageBox.h"
 #include "settings/PlayerData.h"
 #include "settings/Registry.h"
-#include "ui/LocalStrings.h"
-#include "ui/WindowText.h"
+#include "strings/LocalStrings.h"
+#include "strings/WindowText.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "ui/LocalStrings.h"
+#include "strings/LocalStrings.h"
 
-#include "ui/LanguageModule.h"
-#include "ui/OwnStrings.h"
+#include "strings/LanguageModule.h"
+#include "strings/OwnStrings.h"
 
 #include <string_view>
 

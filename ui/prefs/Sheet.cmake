@@ -1,4 +1,4 @@
-# The preferences sheet, a window: built only with Qt.
+# The preferences sheet and its pages.
 add_library(discora_preferences STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PreferencesSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropertyPage.cpp

@@ -1,7 +1,7 @@
-#include "net/ChatDlg.h"
+#include "ui/chat/ChatDlg.h"
 
-#include "net/ChatHost.h"
-#include "ui/WindowText.h"
+#include "strings/WindowText.h"
+#include "ui/chat/ChatHost.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
-#include "net/ChatDlg.h"
-#include "net/ChatHost.h"
+#include "ui/chat/ChatDlg.h"
+#include "ui/chat/ChatHost.h"
 
 #include <QImage>
 #include <QLabel>

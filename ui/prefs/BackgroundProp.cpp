@@ -1,8 +1,8 @@
-#include "settings/BackgroundProp.h"
+#include "ui/prefs/BackgroundProp.h"
 
 #include "settings/Paths.h"
+#include "strings/WindowText.h"
 #include "ui/BoardTile.h"
-#include "ui/WindowText.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/OwnStrings.h"
+#include "strings/OwnStrings.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,12 +9,12 @@ namespace {
 // texts without touching another's file. The files stay in table order.
 // clang-format off
 constexpr OwnString kOwnStrings[] = {
-#include "ui/strings/numbered.inc"
-#include "ui/strings/widgets.inc"
-#include "ui/strings/window.inc"
-#include "ui/strings/extras.inc"
-#include "ui/strings/settings.inc"
-#include "ui/strings/net.inc"
+#include "strings/texts/numbered.inc"
+#include "strings/texts/widgets.inc"
+#include "strings/texts/window.inc"
+#include "strings/texts/extras.inc"
+#include "strings/texts/settings.inc"
+#include "strings/texts/net.inc"
 };
 // clang-format on
 

@@ -1,9 +1,10 @@
 // Choosing the language file, reading it, and loading numbered texts.
-#include "ui/LanguageModule.h"
-#include "BoardTestSupport.h"
-#include "ui/LocalStrings.h"
-#include "ui/OwnStrings.h"
+#include "strings/LanguageModule.h"
+#include "strings/LocalStrings.h"
+#include "strings/OwnStrings.h"
+#include "support/TempHome.h"
 
+#include <QList>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string_view>
@@ -125,6 +127,38 @@ TEST(LanguageFile, LinesAreNumberTabText)
     };
     EXPECT_EQ(parsed, expected);
 }
+
+// A data folder of the test's own; DISCORA_DATA points at it while the fixture lives.
+class TestDataFolder
+{
+public:
+    TestDataFolder()
+    {
+        if (const char* old = std::getenv("DISCORA_DATA"))
+            previous = old;
+        std::filesystem::create_directories(Folder());
+        setenv("DISCORA_DATA", Folder().c_str(), 1);
+    }
+    ~TestDataFolder()
+    {
+        if (previous)
+            setenv("DISCORA_DATA", previous->c_str(), 1);
+        else
+            unsetenv("DISCORA_DATA");
+    }
+    TestDataFolder(const TestDataFolder&) = delete;
+    TestDataFolder& operator=(const TestDataFolder&) = delete;
+
+    void AddFile(const std::string& name, const std::string& content)
+    {
+        std::ofstream(Folder() / name, std::ios::binary) << content;
+    }
+    std::filesystem::path Folder() const { return home.Root() / "gamedata"; }
+
+private:
+    TempHome home;
+    std::optional<std::string> previous;
+};
 
 class LocalStringsTest : public ::testing::Test
 {

@@ -1,11 +1,11 @@
-#include "settings/PreferencesSheet.h"
+#include "ui/prefs/PreferencesSheet.h"
 
-#include "settings/BackgroundProp.h"
 #include "settings/PlayerData.h"
-#include "settings/PlayerProp.h"
-#include "settings/ServerProp.h"
-#include "settings/SetupProp.h"
-#include "ui/WindowText.h"
+#include "strings/WindowText.h"
+#include "ui/prefs/BackgroundProp.h"
+#include "ui/prefs/PlayerProp.h"
+#include "ui/prefs/ServerProp.h"
+#include "ui/prefs/SetupProp.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "PreferencesSheetFixture.h"
 
-#include "settings/BackgroundProp.h"
+#include "ui/prefs/BackgroundProp.h"
 
 #include <QApplication>
 #include <QLabel>

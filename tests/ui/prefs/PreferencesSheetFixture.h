@@ -1,11 +1,11 @@
 #pragma once
 
 #include "settings/PlayerData.h"
-#include "settings/PreferencesSheet.h"
 #include "settings/Registry.h"
 #include "settings/ServerSetup.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempHome.h"
+#include "ui/prefs/PreferencesSheet.h"
 
 #include <QColor>
 #include <QImage>

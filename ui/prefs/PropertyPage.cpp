@@ -1,8 +1,8 @@
-#include "settings/PropertyPage.h"
+#include "ui/prefs/PropertyPage.h"
 
 #include "settings/MessageBox.h"
-#include "ui/LocalStrings.h"
-#include "ui/WindowText.h"
+#include "strings/LocalStrings.h"
+#include "strings/WindowText.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/LocalStrings.h"
+#include "strings/LocalStrings.h"
 
 #include <QString>
 

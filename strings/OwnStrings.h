@@ -3,7 +3,7 @@
 #include <span>
 
 // The program's own numbered texts, the ones a language file may replace.
-// Several parts of the program contribute their texts from ui/strings/*.inc.
+// Several parts of the program contribute their texts from strings/texts/*.inc.
 struct OwnString
 {
     int id;
