@@ -1,12 +1,316 @@
 #include "net/session/SessionService.h"
 
+#include "net/session/PeerLink.h"
+#include "net/session/SessionBrowser.h"
+#include "net/session/SessionHost.h"
+#include "net/session/SessionNotices.h"
+
+#include <QEventLoop>
+#include <QNetworkInterface>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <deque>
+#include <map>
+
+namespace {
+
+// Messages waiting for Receive: beyond this the copy feeding them is cut off
+// rather than the program running out of memory.
+constexpr std::size_t MaxQueuedBytes = 16 * 1024 * 1024;
+constexpr std::size_t MaxQueuedMessages = 100000;
+
+wire::Guid ToWire(const QUuid& id)
+{
+    wire::Guid guid{};
+    const QByteArray bytes = id.toRfc4122();
+    std::copy(bytes.begin(), bytes.end(), guid.begin());
+    return guid;
+}
+
+QUuid FromWire(const wire::Guid& guid)
+{
+    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(guid.data()), 16));
+}
+
+DPSESSIONDESC2 FromWire(const wire::SessionDesc& desc)
+{
+    DPSESSIONDESC2 out;
+    out.dwFlags = desc.flags;
+    out.guidInstance = FromWire(desc.instance);
+    out.guidApplication = FromWire(desc.application);
+    out.dwMaxPlayers = desc.maxPlayers;
+    out.dwCurrentPlayers = desc.currentPlayers;
+    out.sessionName = desc.name;
+    out.dwUser1 = desc.user1;
+    out.dwUser2 = desc.user2;
+    return out;
+}
+
+wire::SessionDesc ToWire(const DPSESSIONDESC2& desc)
+{
+    wire::SessionDesc out;
+    out.flags = desc.dwFlags;
+    out.instance = ToWire(desc.guidInstance);
+    out.application = ToWire(desc.guidApplication);
+    out.maxPlayers = desc.dwMaxPlayers;
+    out.currentPlayers = desc.dwCurrentPlayers;
+    out.name = CutUtf8(desc.sessionName, MaxSessionNameBytes);
+    out.user1 = desc.dwUser1;
+    out.user2 = desc.dwUser2;
+    return out;
+}
+
+wire::Bytes AsWire(const std::vector<std::uint8_t>& bytes)
+{
+    return wire::Bytes(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
 class CSessionServicePrivate
 {
 public:
     explicit CSessionServicePrivate(const SessionConfig& c) : config(c) {}
+
+    struct Queued
+    {
+        DPID from;
+        DPID to;
+        wire::Bytes bytes;
+    };
+
+    bool Enqueue(DPID from, DPID to, wire::Bytes bytes);
+    bool Wait(const std::function<bool()>& done);
+    void Wake();
+    void OnClientFrame(const wire::Frame& frame);
+    void OnClientClosed();
+    void LoseHost();
+    void Reset();
+    CPeerLink::Limits Limits() const;
+
     SessionConfig config;
+    bool initialized = false;
     CSessionService::AddressPrompt prompt;
+    std::optional<std::string> presetAddress;
+    std::unique_ptr<CSessionBrowser> browser;
+    QUuid browsing;
+
+    std::unique_ptr<CSessionHost> host;
+    QPointer<CPeerLink> link; // to the host, on a joining copy
+    bool joined = false;      // welcomed by the host
+    bool lost = false;
+    std::optional<HRESULT> joinResult;
+    std::optional<HRESULT> playerResult;
+    wire::SessionDesc desc;
+    DPID localId = 0;
+    std::uint32_t localFlags = 0;
+    std::string localName;
+    std::map<DPID, wire::Player> roster; // the other players, on a joining copy
+
+    std::deque<Queued> queue;
+    std::size_t queuedBytes = 0;
+    QEventLoop* waiting = nullptr;
 };
+
+CPeerLink::Limits CSessionServicePrivate::Limits() const
+{
+    CPeerLink::Limits limits;
+    limits.keepAliveMs = config.keepAliveMs;
+    limits.silenceTimeoutMs = config.silenceTimeoutMs;
+    // The host is trusted with bursts (it relays every player), not with
+    // unbounded memory.
+    limits.frameBurst = 50000;
+    limits.framesPerSecond = 20000;
+    return limits;
+}
+
+bool CSessionServicePrivate::Enqueue(DPID from, DPID to, wire::Bytes bytes)
+{
+    if (queuedBytes + bytes.size() > MaxQueuedBytes || queue.size() >= MaxQueuedMessages)
+        return false;
+    queuedBytes += bytes.size();
+    queue.push_back({from, to, std::move(bytes)});
+    return true;
+}
+
+void CSessionServicePrivate::Wake()
+{
+    if (waiting)
+        waiting->quit();
+}
+
+bool CSessionServicePrivate::Wait(const std::function<bool()>& done)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(config.connectTimeoutMs);
+    QEventLoop* outer = waiting;
+    waiting = &loop;
+    while (!done() && timeout.isActive())
+        loop.exec();
+    waiting = outer;
+    return done();
+}
+
+void CSessionServicePrivate::OnClientFrame(const wire::Frame& frame)
+{
+    using wire::FrameType;
+    if (!joined) {
+        wire::SessionDesc welcome;
+        std::uint32_t code = 0;
+        if (frame.type == FrameType::Welcome && wire::DecodeSessionDesc(frame.body, welcome)) {
+            desc = welcome;
+            joined = true;
+            joinResult = DP_OK;
+        } else if (frame.type == FrameType::Refuse && wire::DecodeWord(frame.body, code)) {
+            joinResult = static_cast<HRESULT>(code);
+            link->Close("refused");
+        } else {
+            link->Close("not a host");
+        }
+        return Wake();
+    }
+    switch (frame.type) {
+    case FrameType::PlayerAccepted: {
+        wire::Accepted accepted;
+        if (playerResult || !wire::DecodeAccepted(frame.body, accepted) || accepted.self.id == 0)
+            return link->Close("unexpected acceptance");
+        localId = accepted.self.id;
+        localFlags = accepted.self.flags;
+        localName = accepted.self.name;
+        for (auto& player : accepted.others)
+            if (player.id != 0 && player.id != localId)
+                roster[player.id] = player;
+        playerResult = DP_OK;
+        return Wake();
+    }
+    case FrameType::Refuse: {
+        std::uint32_t code = 0;
+        if (playerResult || localId != 0 || !wire::DecodeWord(frame.body, code))
+            return link->Close("unexpected refusal");
+        playerResult = static_cast<HRESULT>(code);
+        link->Close("refused");
+        return Wake();
+    }
+    case FrameType::PlayerAdded: {
+        wire::Player player;
+        if (!wire::DecodePlayer(frame.body, player) || player.id == 0 || player.id == localId ||
+            roster.count(player.id))
+            return link->Close("bad arrival");
+        roster[player.id] = player;
+        if (!Enqueue(DPID_SYSMSG, localId,
+                     AsWire(EncodeNotice(
+                         DPMSG_CREATEPLAYERORGROUP{player.id, player.flags, player.name}))))
+            link->Close("queue full");
+        return;
+    }
+    case FrameType::PlayerRemoved: {
+        std::uint32_t id = 0;
+        if (!wire::DecodeWord(frame.body, id))
+            return link->Close("bad departure");
+        const auto found = roster.find(id);
+        if (found == roster.end())
+            return;
+        const auto gone = found->second;
+        roster.erase(found);
+        if (!Enqueue(
+                DPID_SYSMSG, localId,
+                AsWire(EncodeNotice(DPMSG_DESTROYPLAYERORGROUP{gone.id, gone.flags, gone.name}))))
+            link->Close("queue full");
+        return;
+    }
+    case FrameType::Data:
+    case FrameType::Chat: {
+        wire::Addressed message;
+        if (localId == 0 || !wire::DecodeAddressed(frame.body, message) ||
+            (message.to != DPID_ALLPLAYERS && message.to != localId))
+            return link->Close("misaddressed message");
+        bool kept = false;
+        if (frame.type == FrameType::Chat)
+            kept = Enqueue(DPID_SYSMSG, localId,
+                           AsWire(EncodeNotice(DPMSG_CHAT{
+                               message.from, message.to,
+                               std::string(message.payload.begin(), message.payload.end())})));
+        else
+            kept = Enqueue(message.from, localId, std::move(message.payload));
+        if (!kept)
+            link->Close("queue full");
+        return;
+    }
+    case FrameType::SessionDesc: {
+        wire::SessionDesc update;
+        if (!wire::DecodeSessionDesc(frame.body, update))
+            return link->Close("bad description");
+        desc = update;
+        return;
+    }
+    default:
+        return link->Close("unexpected frame");
+    }
+}
+
+void CSessionServicePrivate::OnClientClosed()
+{
+    if (link)
+        link->deleteLater();
+    if (!joinResult)
+        joinResult = DPERR_NOCONNECTION;
+    if (joined && !playerResult)
+        playerResult = DPERR_CONNECTIONLOST;
+    if (joined && !lost)
+        LoseHost();
+    Wake();
+}
+
+void CSessionServicePrivate::LoseHost()
+{
+    lost = true;
+    if (localId == 0)
+        return;
+    // The host's player goes first, then the session: what every remaining
+    // player sees whether the host left in order or vanished.
+    for (auto it = roster.begin(); it != roster.end();) {
+        if (it->second.flags & DPPLAYER_SERVERPLAYER) {
+            Enqueue(DPID_SYSMSG, localId,
+                    AsWire(EncodeNotice(
+                        DPMSG_DESTROYPLAYERORGROUP{it->first, it->second.flags, it->second.name})));
+            it = roster.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    queuedBytes = std::min(queuedBytes, MaxQueuedBytes - 64); // the loss notice always fits
+    queue.push_back({DPID_SYSMSG, localId, AsWire(EncodeSessionLostNotice())});
+}
+
+void CSessionServicePrivate::Reset()
+{
+    if (host) {
+        host->Shutdown();
+        host.reset();
+    }
+    if (link) {
+        link->onClosed = nullptr;
+        link->onFrame = nullptr;
+        link->CloseGracefully();
+        link->deleteLater();
+    }
+    link = nullptr;
+    joined = false;
+    lost = false;
+    joinResult.reset();
+    playerResult.reset();
+    desc = {};
+    localId = 0;
+    roster.clear();
+    queue.clear();
+    queuedBytes = 0;
+}
 
 QByteArray CSessionService::TcpIpConnection()
 {
@@ -17,79 +321,350 @@ CSessionService::CSessionService(const SessionConfig& config)
     : d(std::make_unique<CSessionServicePrivate>(config))
 {}
 
-CSessionService::~CSessionService() = default;
+CSessionService::~CSessionService()
+{
+    d->Reset();
+}
 
 HRESULT CSessionService::EnumConnections(const QUuid&, const ConnectionCallback& callback,
                                          std::uint32_t)
 {
-    if (callback)
-        callback(TcpIpConnection(), TcpIpConnectionName);
+    if (!callback)
+        return DPERR_INVALIDPARAMS;
+    callback(TcpIpConnection(), TcpIpConnectionName);
     return DP_OK;
 }
 
-HRESULT CSessionService::InitializeConnection(const QByteArray&, std::uint32_t)
+HRESULT CSessionService::InitializeConnection(const QByteArray& connection, std::uint32_t flags)
 {
-    return DPERR_UNAVAILABLE;
+    if (flags != 0)
+        return DPERR_INVALIDFLAGS;
+    if (d->initialized)
+        return DPERR_ALREADYINITIALIZED;
+    if (connection != TcpIpConnection())
+        return DPERR_UNAVAILABLE;
+    d->initialized = true;
+    return DP_OK;
 }
+
 void CSessionService::SetAddressPrompt(AddressPrompt prompt)
 {
     d->prompt = std::move(prompt);
 }
-void CSessionService::SetAddress(const std::string&) {}
-HRESULT CSessionService::EnumSessions(const DPSESSIONDESC2&, std::uint32_t, const SessionCallback&,
-                                      std::uint32_t)
+
+void CSessionService::SetAddress(const std::string& address)
 {
-    return DPERR_UNAVAILABLE;
+    d->presetAddress = address;
 }
-HRESULT CSessionService::Open(const DPSESSIONDESC2&, std::uint32_t)
+
+HRESULT CSessionService::EnumSessions(const DPSESSIONDESC2& filter, std::uint32_t timeoutMs,
+                                      const SessionCallback& callback, std::uint32_t flags)
 {
-    return DPERR_UNAVAILABLE;
-}
-HRESULT CSessionService::Close()
-{
+    if (!d->initialized)
+        return DPERR_UNINITIALIZED;
+    if (flags & DPENUMSESSIONS_STOPASYNC) {
+        d->browser.reset();
+        return DP_OK;
+    }
+    if (!callback || filter.guidApplication.isNull())
+        return DPERR_INVALIDPARAMS;
+    if (!d->browser || d->browsing != filter.guidApplication) {
+        std::string address;
+        if (d->presetAddress) {
+            address = *d->presetAddress;
+        } else if (d->prompt) {
+            const auto answer = d->prompt();
+            if (!answer)
+                return DPERR_USERCANCEL;
+            address = *answer;
+        }
+        SessionAddress parsed;
+        if (!ParseSessionAddress(address, parsed))
+            return DPERR_INVALIDPARAMS;
+        d->browser =
+            std::make_unique<CSessionBrowser>(d->config, ToWire(filter.guidApplication), parsed);
+        d->browsing = filter.guidApplication;
+        d->browser->Start();
+        if (!(flags & DPENUMSESSIONS_ASYNC)) {
+            QEventLoop loop;
+            QTimer::singleShot(timeoutMs == 0 ? 1000 : static_cast<int>(timeoutMs), &loop,
+                               &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+    const bool onlyOpen = !(flags & DPENUMSESSIONS_ALL);
+    for (const auto* found : d->browser->Sessions()) {
+        auto desc = FromWire(found->desc);
+        desc.hostAddress = found->hostAddress;
+        if (onlyOpen && desc.dwMaxPlayers != 0 && desc.dwCurrentPlayers >= desc.dwMaxPlayers)
+            continue;
+        if (!callback(&desc, 0))
+            break;
+    }
+    callback(nullptr, DPESC_TIMEDOUT);
+    if (!(flags & DPENUMSESSIONS_ASYNC))
+        d->browser.reset();
     return DP_OK;
 }
-HRESULT CSessionService::GetSessionDesc(DPSESSIONDESC2&) const
+
+HRESULT CSessionService::Open(const DPSESSIONDESC2& desc, std::uint32_t flags)
 {
-    return DPERR_NOCONNECTION;
+    if (!d->initialized)
+        return DPERR_UNINITIALIZED;
+    if (d->host || d->link)
+        return DPERR_ALREADYINITIALIZED;
+    if (desc.guidApplication.isNull())
+        return DPERR_INVALIDPARAMS;
+    if (flags == DPOPEN_CREATE) {
+        auto wanted = ToWire(desc);
+        wanted.instance = ToWire(QUuid::createUuid());
+        wanted.currentPlayers = 0;
+        auto host = std::make_unique<CSessionHost>(
+            d->config, wanted, [this](DPID from, DPID to, wire::Bytes bytes) {
+                return d->Enqueue(from, to, std::move(bytes));
+            });
+        if (!host->Start())
+            return DPERR_CANNOTCREATESERVER;
+        d->host = std::move(host);
+        d->desc = d->host->Desc();
+        return DP_OK;
+    }
+    if (flags != DPOPEN_JOIN)
+        return DPERR_INVALIDFLAGS;
+
+    std::string address = desc.hostAddress;
+    if (address.empty() && d->browser)
+        for (const auto* found : d->browser->Sessions())
+            if (FromWire(found->desc.instance) == desc.guidInstance)
+                address = found->hostAddress;
+    SessionAddress parsed;
+    if (address.empty())
+        return DPERR_NOSESSIONS;
+    if (!ParseSessionAddress(address, parsed) || parsed.host.empty())
+        return DPERR_INVALIDPARAMS;
+
+    auto* socket = new QTcpSocket;
+    auto* link = new CPeerLink(socket, d->Limits());
+    d->link = link;
+    wire::Hello hello;
+    hello.application = ToWire(desc.guidApplication);
+    hello.instance = desc.guidInstance.isNull() ? wire::Guid{} : ToWire(desc.guidInstance);
+    link->onConnected = [link, hello] {
+        link->Send(wire::FrameType::Hello, wire::EncodeHello(hello));
+    };
+    link->onFrame = [this](const wire::Frame& frame) { d->OnClientFrame(frame); };
+    link->onClosed = [this](const std::string&) { d->OnClientClosed(); };
+    socket->connectToHost(QString::fromStdString(parsed.host),
+                          parsed.port != 0 ? parsed.port : d->config.hostPort);
+    d->Wait([this] { return d->joinResult.has_value(); });
+    const HRESULT result = d->joinResult.value_or(DPERR_NOCONNECTION);
+    if (result != DP_OK) {
+        d->Reset();
+        return result;
+    }
+    return DP_OK;
 }
-HRESULT CSessionService::SetSessionDesc(const DPSESSIONDESC2&, std::uint32_t)
+
+HRESULT CSessionService::Close()
 {
-    return DPERR_NOCONNECTION;
+    d->Reset();
+    return DP_OK;
 }
-HRESULT CSessionService::CreatePlayer(DPID&, const std::string&, std::uint32_t)
+
+HRESULT CSessionService::GetSessionDesc(DPSESSIONDESC2& desc) const
 {
-    return DPERR_NOCONNECTION;
+    if (d->host) {
+        desc = FromWire(d->host->Desc());
+    } else if (d->joined && !d->lost) {
+        desc = FromWire(d->desc);
+    } else {
+        return DPERR_NOCONNECTION;
+    }
+    return DP_OK;
 }
-HRESULT CSessionService::DestroyPlayer(DPID)
+
+HRESULT CSessionService::SetSessionDesc(const DPSESSIONDESC2& desc, std::uint32_t)
 {
-    return DPERR_NOCONNECTION;
+    if (!d->host)
+        return d->joined ? DPERR_ACCESSDENIED : DPERR_NOCONNECTION;
+    auto update = d->host->Desc();
+    update.flags = desc.dwFlags;
+    update.maxPlayers = desc.dwMaxPlayers;
+    update.name = CutUtf8(desc.sessionName, MaxSessionNameBytes);
+    update.user1 = desc.dwUser1;
+    update.user2 = desc.dwUser2;
+    d->host->SetDesc(update);
+    return DP_OK;
 }
-HRESULT CSessionService::GetPlayerFlags(DPID, std::uint32_t&) const
+
+HRESULT CSessionService::CreatePlayer(DPID& id, const std::string& shortName, std::uint32_t flags)
 {
-    return DPERR_INVALIDPLAYER;
+    if (d->host)
+        return d->host->CreateLocalPlayer(shortName, flags, id);
+    if (!d->joined || d->lost)
+        return DPERR_NOCONNECTION;
+    if (d->localId != 0 || d->playerResult)
+        return DPERR_CANTADDPLAYER;
+    d->link->Send(wire::FrameType::CreatePlayer,
+                  wire::EncodeCreatePlayer(flags & DPPLAYER_SPECTATOR,
+                                           CutUtf8(shortName, MaxShortNameBytes)));
+    d->Wait([this] { return d->playerResult.has_value(); });
+    const HRESULT result = d->playerResult.value_or(DPERR_NOCONNECTION);
+    if (result != DP_OK) {
+        d->Reset();
+        return result == DPERR_NONEWPLAYERS ? DPERR_CANTADDPLAYER : result;
+    }
+    id = d->localId;
+    return DP_OK;
 }
-HRESULT CSessionService::GetPlayerName(DPID, std::string&) const
+
+HRESULT CSessionService::DestroyPlayer(DPID id)
 {
-    return DPERR_INVALIDPLAYER;
+    if (d->host)
+        return id == d->host->LocalPlayer() ? d->host->DestroyLocalPlayer() : DPERR_INVALIDPLAYER;
+    if (id == 0 || id != d->localId)
+        return DPERR_INVALIDPLAYER;
+    if (d->link && !d->lost)
+        d->link->Send(wire::FrameType::DestroyPlayer);
+    d->localId = 0;
+    d->playerResult.reset();
+    return DP_OK;
 }
-HRESULT CSessionService::Send(DPID, DPID, std::uint32_t, const void*, std::uint32_t)
+
+HRESULT CSessionService::GetPlayerFlags(DPID id, std::uint32_t& flags) const
 {
-    return DPERR_NOCONNECTION;
+    std::string name;
+    if (d->host) {
+        if (!d->host->FindPlayer(id, flags, name))
+            return DPERR_INVALIDPLAYER;
+        if (id == d->host->LocalPlayer())
+            flags |= DPPLAYER_LOCAL;
+        return DP_OK;
+    }
+    if (id != 0 && id == d->localId) {
+        flags = d->localFlags | DPPLAYER_LOCAL;
+        return DP_OK;
+    }
+    const auto found = d->roster.find(id);
+    if (found == d->roster.end())
+        return DPERR_INVALIDPLAYER;
+    flags = found->second.flags;
+    return DP_OK;
 }
-HRESULT CSessionService::Receive(DPID&, DPID&, std::uint32_t, void*, std::uint32_t&)
+
+HRESULT CSessionService::GetPlayerName(DPID id, std::string& shortName) const
 {
-    return DPERR_NOMESSAGES;
+    std::uint32_t flags = 0;
+    if (d->host)
+        return d->host->FindPlayer(id, flags, shortName) ? DP_OK : DPERR_INVALIDPLAYER;
+    if (id != 0 && id == d->localId) {
+        shortName = d->localName;
+        return DP_OK;
+    }
+    const auto found = d->roster.find(id);
+    if (found == d->roster.end())
+        return DPERR_INVALIDPLAYER;
+    shortName = found->second.name;
+    return DP_OK;
 }
-HRESULT CSessionService::SendChatMessage(DPID, DPID, std::uint32_t, const std::string&)
+
+HRESULT CSessionService::Send(DPID from, DPID to, std::uint32_t, const void* data,
+                              std::uint32_t size)
 {
-    return DPERR_NOCONNECTION;
+    if (size > MaxMessageBytes)
+        return DPERR_SENDTOOBIG;
+    if (size != 0 && !data)
+        return DPERR_INVALIDPARAMS;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    wire::Bytes payload(bytes, bytes + size);
+    if (d->host) {
+        if (from == 0 || from != d->host->LocalPlayer())
+            return DPERR_INVALIDPLAYER;
+        return d->host->SendFromLocal(to, wire::FrameType::Data, payload);
+    }
+    if (d->lost)
+        return DPERR_CONNECTIONLOST;
+    if (!d->joined)
+        return DPERR_NOCONNECTION;
+    if (from == 0 || from != d->localId)
+        return DPERR_INVALIDPLAYER;
+    if (to == d->localId)
+        return d->Enqueue(from, to, std::move(payload)) ? DP_OK : DPERR_NOMEMORY;
+    if (to != DPID_ALLPLAYERS && !d->roster.count(to))
+        return DPERR_INVALIDPLAYER;
+    return d->link->Send(wire::FrameType::Data, wire::EncodeAddressed({from, to, payload}))
+               ? DP_OK
+               : DPERR_CONNECTIONLOST;
 }
+
+HRESULT CSessionService::Receive(DPID& from, DPID& to, std::uint32_t flags, void* data,
+                                 std::uint32_t& size)
+{
+    auto it = d->queue.begin();
+    for (; it != d->queue.end(); ++it) {
+        if ((flags & DPRECEIVE_FROMPLAYER) && it->from != from)
+            continue;
+        if ((flags & DPRECEIVE_TOPLAYER) && it->to != to)
+            continue;
+        break;
+    }
+    if (it == d->queue.end())
+        return DPERR_NOMESSAGES;
+    const auto needed = static_cast<std::uint32_t>(it->bytes.size());
+    if (!data || size < needed) {
+        size = needed;
+        return DPERR_BUFFERTOOSMALL;
+    }
+    std::copy(it->bytes.begin(), it->bytes.end(), static_cast<std::uint8_t*>(data));
+    size = needed;
+    from = it->from;
+    to = it->to;
+    if (!(flags & DPRECEIVE_PEEK)) {
+        d->queuedBytes -= it->bytes.size();
+        d->queue.erase(it);
+    }
+    return DP_OK;
+}
+
+HRESULT CSessionService::SendChatMessage(DPID from, DPID to, std::uint32_t, const std::string& text)
+{
+    const auto cut = CutUtf8(text, MaxChatTextBytes);
+    const wire::Bytes payload(cut.begin(), cut.end());
+    if (d->host) {
+        if (from == 0 || from != d->host->LocalPlayer())
+            return DPERR_INVALIDPLAYER;
+        return d->host->SendFromLocal(to, wire::FrameType::Chat, payload);
+    }
+    if (d->lost)
+        return DPERR_CONNECTIONLOST;
+    if (!d->joined)
+        return DPERR_NOCONNECTION;
+    if (from == 0 || from != d->localId)
+        return DPERR_INVALIDPLAYER;
+    if (to != DPID_ALLPLAYERS && !d->roster.count(to))
+        return DPERR_INVALIDPLAYER;
+    return d->link->Send(wire::FrameType::Chat, wire::EncodeAddressed({from, to, payload}))
+               ? DP_OK
+               : DPERR_CONNECTIONLOST;
+}
+
 std::uint16_t CSessionService::HostPort() const
 {
-    return 0;
+    return d->host ? d->host->Port() : 0;
 }
+
 std::vector<std::string> CSessionService::HostAddresses() const
 {
-    return {};
+    std::vector<std::string> addresses;
+    if (!d->host)
+        return addresses;
+    std::vector<std::string> loopback;
+    for (const auto& address : QNetworkInterface::allAddresses()) {
+        if (address.isLinkLocal() || address.isNull())
+            continue;
+        auto text = JoinHostPort(address.toString().toStdString(), d->host->Port());
+        (address.isLoopback() ? loopback : addresses).push_back(std::move(text));
+    }
+    addresses.insert(addresses.end(), loopback.begin(), loopback.end());
+    return addresses;
 }
