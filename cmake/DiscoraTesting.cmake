@@ -2,7 +2,8 @@
 # Builds one GoogleTest binary and registers each of its cases with CTest.
 # QT gives the binary a main() that creates a QApplication. Every test runs
 # without a display or sound card; tests that touch the user's folders make
-# their own temporary ones (tests/support/TempHome.h).
+# their own temporary ones (tests/support/TempHome.h). Every test sees the same
+# fonts, whatever the machine has installed (tests/support/fonts.conf).
 function(discora_add_test)
   cmake_parse_arguments(T "QT" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -27,7 +28,7 @@ function(discora_add_test)
   set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES
     LABELS [==[${T_LABELS}]==]
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;ALSOFT_DRIVERS=null;DISCORA_DATA=${CMAKE_SOURCE_DIR}/data;DISCORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}]==])
+    ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/support/fonts.conf;ALSOFT_DRIVERS=null;DISCORA_DATA=${CMAKE_SOURCE_DIR}/data;DISCORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}]==])
 endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})

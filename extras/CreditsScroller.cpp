@@ -211,7 +211,10 @@ QFont CCreditsScroller::FontFor(LineStyle style) const
 {
     const int height = fontHeights[static_cast<int>(style)];
     QFont font(QStringLiteral("Arial"));
-    font.setWeight(style == LineStyle::Normal ? QFont::Thin : QFont::Bold);
+    // The normal lines were designed with a thin weight that the designers'
+    // own system drew in the regular face; a real thin face would be too
+    // faint on black, so ask for what they saw.
+    font.setWeight(style == LineStyle::Normal ? QFont::Normal : QFont::Bold);
     // The height is that of the whole text cell, ascent plus descent, so the
     // glyphs fit the line's rows; a pixel size alone would overflow them.
     font.setPixelSize(height);
