@@ -90,7 +90,8 @@ QHostAddress CPeerLink::PeerAddress() const
 
 bool CPeerLink::TakeToken()
 {
-    const double elapsed = static_cast<double>(m_bucketClock.restart()) / 1000.0;
+    const double elapsed = static_cast<double>(m_bucketClock.nsecsElapsed()) / 1e9;
+    m_bucketClock.restart();
     m_tokens = std::min(m_limits.frameBurst, m_tokens + elapsed * m_limits.framesPerSecond);
     if (m_tokens < 1.0)
         return false;

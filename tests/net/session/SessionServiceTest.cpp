@@ -307,7 +307,8 @@ TEST_F(SessionServiceTest, TwoHostsOnOneHostingPortCannotBothListen)
     EXPECT_EQ(clash->Open(desc, DPOPEN_CREATE), DPERR_CANNOTCREATESERVER);
     // What the host tells its friends: every address of the machine, loopback last.
     const auto addresses = first.service->HostAddresses();
-    EXPECT_NE(std::find(addresses.begin(), addresses.end(), LoopbackAddress(*first.service)), addresses.end());
+    EXPECT_NE(std::find(addresses.begin(), addresses.end(), LoopbackAddress(*first.service)),
+              addresses.end());
     ASSERT_FALSE(addresses.empty());
     EXPECT_TRUE(addresses.back().starts_with("127.") || addresses.back().starts_with("[::1]"));
 }

@@ -7,8 +7,8 @@
 #include "net/session/SessionService.h"
 
 #include <QTest>
-#include <gtest/gtest.h>
 #include <QUdpSocket>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>

@@ -1,0 +1,290 @@
+// A host on the internet meets strangers: raw sockets send it what no copy of
+// the program would, and afterwards an honest host and player still talk.
+#include "SessionTestSupport.h"
+
+#include "net/session/WireFormat.h"
+
+#include <QNetworkDatagram>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+wire::Guid ToGuid(const QUuid& id)
+{
+    wire::Guid guid{};
+    const auto bytes = id.toRfc4122();
+    std::copy(bytes.begin(), bytes.end(), guid.begin());
+    return guid;
+}
+
+QByteArray Frame(wire::FrameType type, const wire::Bytes& body)
+{
+    const auto bytes = wire::EncodeFrame(type, body);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray HelloFrame(std::uint32_t magic = wire::Magic,
+                      std::uint32_t version = wire::ProtocolVersion,
+                      const QUuid& application = TestApplication)
+{
+    wire::Hello hello;
+    hello.application = ToGuid(application);
+    auto body = wire::EncodeHello(hello);
+    for (int i = 0; i < 4; ++i) {
+        body[i] = static_cast<std::uint8_t>(magic >> (8 * i));
+        body[4 + i] = static_cast<std::uint8_t>(version >> (8 * i));
+    }
+    return Frame(wire::FrameType::Hello, body);
+}
+
+// A connection that speaks whatever the test writes.
+class RawPeer
+{
+public:
+    explicit RawPeer(std::uint16_t port)
+    {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { ReadFrames(); });
+    }
+    bool Connected()
+    {
+        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::ConnectedState; });
+    }
+    void Write(const QByteArray& bytes) { m_socket.write(bytes); }
+    void Abort() { m_socket.abort(); }
+    bool ClosedByHost(int ms = 3000)
+    {
+        return QTest::qWaitFor(
+            [&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+    }
+    // Handshake and player, as an honest copy would do them.
+    DPID JoinAsPlayer(const std::string& name)
+    {
+        Write(HelloFrame());
+        Write(Frame(wire::FrameType::CreatePlayer, wire::EncodeCreatePlayer(0, name)));
+        if (!QTest::qWaitFor([&] { return Has(wire::FrameType::PlayerAccepted); }))
+            return 0;
+        for (const auto& frame : m_frames) {
+            wire::Accepted accepted;
+            if (frame.type == wire::FrameType::PlayerAccepted &&
+                wire::DecodeAccepted(frame.body, accepted))
+                return accepted.self.id;
+        }
+        return 0;
+    }
+    bool Has(wire::FrameType type) const
+    {
+        return std::any_of(m_frames.begin(), m_frames.end(),
+                           [&](const auto& f) { return f.type == type; });
+    }
+
+private:
+    void ReadFrames()
+    {
+        const QByteArray data = m_socket.readAll();
+        for (const char c : data) {
+            const auto byte = static_cast<std::uint8_t>(c);
+            if (m_reader.Feed(std::span(&byte, 1)) == wire::FrameReader::Status::Ready)
+                m_frames.push_back(m_reader.Take());
+        }
+    }
+    QTcpSocket m_socket;
+    wire::FrameReader m_reader;
+    std::vector<wire::Frame> m_frames;
+};
+
+class SessionRobustnessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = HostCopy(config, "Target", 300);
+        ASSERT_EQ(JoinCopy(player, config, *host.service, "Honest"), DP_OK);
+        ASSERT_TRUE(host.WaitFor(1));
+        host.inbox.clear();
+    }
+
+    // The honest pair still exchange messages both ways, and nobody else
+    // spoke as them or as the system.
+    void ExpectHonestPairStillTalk()
+    {
+        host.Drain();
+        player.Drain();
+        host.inbox.clear();
+        player.inbox.clear();
+        const std::string ping = "still there?", pong = "yes";
+        ASSERT_EQ(player.service->Send(player.id, host.id, 0, ping.data(), 12), DP_OK);
+        ASSERT_EQ(host.service->Send(host.id, player.id, 0, pong.data(), 3), DP_OK);
+        ASSERT_TRUE(host.WaitFor(1));
+        ASSERT_TRUE(player.WaitFor(1));
+        EXPECT_EQ(host.inbox.back().bytes, Bytes(ping));
+        EXPECT_EQ(host.inbox.back().from, player.id);
+        EXPECT_EQ(player.inbox.back().bytes, Bytes(pong));
+    }
+
+    std::uint16_t Port() const { return host.service->HostPort(); }
+
+    SessionConfig config = LoopbackConfig({});
+    Copy host;
+    Copy player;
+};
+
+TEST_F(SessionRobustnessTest, MalformedOrForeignBytesCloseThatConnectionOnly)
+{
+    const QByteArray data = Frame(wire::FrameType::Data, wire::EncodeAddressed({2, 0, {1, 2, 3}}));
+    const std::vector<std::pair<std::string, QByteArray>> cases{
+        {"garbage", QByteArray("GET / HTTP/1.0\r\nHost: x\r\n\r\n")},
+        {"length 2^32-1", QByteArray("\xff\xff\xff\xff\x01", 5)},
+        {"length 0", QByteArray(4, '\0')},
+        {"length just above the maximum",
+         Frame(wire::FrameType::Data, wire::Bytes(wire::MaxFrameBytes, 0)).mid(0, 64)},
+        {"wrong magic", HelloFrame(0xdeadbeef)},
+        {"newer protocol", HelloFrame(wire::Magic, wire::ProtocolVersion + 1)},
+        {"another application",
+         HelloFrame(wire::Magic, wire::ProtocolVersion, QUuid::createUuid())},
+        {"message before the handshake", data},
+        {"unknown frame type", Frame(static_cast<wire::FrameType>(99), {})},
+        {"hello with trailing bytes", HelloFrame() + QByteArray("\x02\x00\x00\x00\x01\x00", 6)},
+        {"message before a player", HelloFrame() + data},
+        {"second hello", HelloFrame() + HelloFrame()},
+    };
+    for (const auto& [name, bytes] : cases) {
+        RawPeer raw(Port());
+        ASSERT_TRUE(raw.Connected()) << name;
+        raw.Write(bytes);
+        EXPECT_TRUE(raw.ClosedByHost()) << name;
+    }
+    ExpectHonestPairStillTalk();
+    EXPECT_TRUE(host.Notices(DPSYS_CREATEPLAYERORGROUP).empty());
+}
+
+TEST_F(SessionRobustnessTest, AFrameCutOffOrAHandshakeNeverFinishedDoesNoHarm)
+{
+    {
+        RawPeer cut(Port());
+        ASSERT_TRUE(cut.Connected());
+        cut.Write(QByteArray("\x64\x00\x00\x00\x14\x02\x00", 7)); // 100 bytes announced, 3 sent
+        QTest::qWait(20);
+        cut.Abort();
+    }
+    RawPeer silent(Port());
+    ASSERT_TRUE(silent.Connected());
+    EXPECT_TRUE(silent.ClosedByHost(config.handshakeTimeoutMs * 4));
+    RawPeer halfHello(Port());
+    ASSERT_TRUE(halfHello.Connected());
+    halfHello.Write(HelloFrame().left(10));
+    EXPECT_TRUE(halfHello.ClosedByHost(config.handshakeTimeoutMs * 4));
+    ExpectHonestPairStillTalk();
+}
+
+TEST_F(SessionRobustnessTest, NobodySpeaksAsAnotherPlayerOrAsTheSystem)
+{
+    for (const DPID claimed : {player.id, host.id, DPID_SYSMSG, DPID(0xffffffff)}) {
+        RawPeer liar(Port());
+        ASSERT_TRUE(liar.Connected());
+        const DPID own = liar.JoinAsPlayer("Liar");
+        ASSERT_NE(own, 0u);
+        liar.Write(Frame(wire::FrameType::Data,
+                         wire::EncodeAddressed({claimed, DPID_ALLPLAYERS, {9, 9, 9}})));
+        liar.Write(Frame(wire::FrameType::Chat,
+                         wire::EncodeAddressed({claimed, DPID_ALLPLAYERS, {'h', 'i'}})));
+        EXPECT_TRUE(liar.ClosedByHost()) << claimed;
+    }
+    ExpectHonestPairStillTalk();
+    // What the host heard: the liars came and went, none of their words.
+    for (const auto& message : host.inbox) {
+        EXPECT_EQ(message.from, message.from == DPID_SYSMSG ? DPID_SYSMSG : player.id);
+        EXPECT_NE(message.Notice(), DPSYS_CHAT);
+        EXPECT_NE(message.bytes, (std::vector<std::uint8_t>{9, 9, 9}));
+    }
+}
+
+TEST_F(SessionRobustnessTest, AFlooderIsDroppedWhileTheHonestPlayKeepGoing)
+{
+    RawPeer flooder(Port());
+    ASSERT_TRUE(flooder.Connected());
+    const DPID own = flooder.JoinAsPlayer("Flood");
+    ASSERT_NE(own, 0u);
+    // Small frames to everybody, far faster than any game sends; bounded.
+    const QByteArray one =
+        Frame(wire::FrameType::Data, wire::EncodeAddressed({own, DPID_ALLPLAYERS, {7}}));
+    QByteArray burst;
+    for (int i = 0; i < 1000; ++i)
+        burst += one;
+    bool closed = false;
+    for (int round = 0; round < 50 && !closed; ++round) {
+        flooder.Write(burst);
+        closed = flooder.ClosedByHost(20);
+    }
+    EXPECT_TRUE(closed || flooder.ClosedByHost());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        host.Drain();
+        return !host.Notices(DPSYS_DESTROYPLAYERORGROUP).empty();
+    }));
+    ExpectHonestPairStillTalk();
+}
+
+TEST_F(SessionRobustnessTest, ManyHalfOpenConnectionsDoNotStopANewJoin)
+{
+    std::vector<std::unique_ptr<RawPeer>> crowd;
+    for (int i = 0; i < 200; ++i)
+        crowd.push_back(std::make_unique<RawPeer>(Port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::all_of(crowd.begin(), crowd.end(), [](auto& r) { return r->Connected(); });
+    }));
+    Copy latecomer;
+    EXPECT_EQ(JoinCopy(latecomer, config, *host.service, "Latecomer"), DP_OK);
+    ExpectHonestPairStillTalk();
+}
+
+TEST_F(SessionRobustnessTest, APlayerThatFallsSilentIsGone)
+{
+    RawPeer mute(Port());
+    ASSERT_TRUE(mute.Connected());
+    const DPID own = mute.JoinAsPlayer("Mute");
+    ASSERT_NE(own, 0u);
+    // It never answers a keep-alive; the host gives up after the silence limit.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            host.Drain();
+            return !host.Notices(DPSYS_DESTROYPLAYERORGROUP).empty();
+        },
+        config.silenceTimeoutMs * 4));
+    DPMSG_DESTROYPLAYERORGROUP gone;
+    ASSERT_TRUE(DecodeNotice(host.Notices(DPSYS_DESTROYPLAYERORGROUP).front().bytes, gone));
+    EXPECT_EQ(gone.dpId, own);
+    EXPECT_TRUE(mute.ClosedByHost());
+    ExpectHonestPairStillTalk();
+}
+
+TEST_F(SessionRobustnessTest, SearchesAreAnsweredAtAMeasuredRateAndNeverLarger)
+{
+    QUdpSocket asker;
+    ASSERT_TRUE(asker.bind(QHostAddress::LocalHost, 0));
+    const auto query = wire::EncodeQuery(ToGuid(TestApplication), 42);
+    const auto queryBytes = QByteArray(reinterpret_cast<const char*>(query.data()),
+                                       static_cast<qsizetype>(query.size()));
+    for (int i = 0; i < 200; ++i)
+        asker.writeDatagram(queryBytes, QHostAddress::LocalHost, config.discoveryPort);
+    asker.writeDatagram(queryBytes.left(40), QHostAddress::LocalHost,
+                        config.discoveryPort); // unpadded
+    int answers = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            while (asker.hasPendingDatagrams()) {
+                const auto answer = asker.receiveDatagram();
+                EXPECT_LE(answer.data().size(), queryBytes.size());
+                ++answers;
+            }
+            return false;
+        },
+        300);
+    EXPECT_GE(answers, 1);
+    EXPECT_LE(answers, 10);
+    ExpectHonestPairStillTalk();
+}
+
+} // namespace
