@@ -5,40 +5,36 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
-void ChooseMove(CGame& game)
+void ChooseMove(CGame& game, const ThinkRequest& request)
 {
     CReversiEngine& engine = *game.engine;
-    // The stop flag is cleared when a move is requested, not here: a stop given
-    // before the worker woke (a new game right after the request, or the
-    // window closing) must not be lost, or the old game's move would arrive
-    // after the new game began.
-    if (!engine.stopRequested.load(std::memory_order_acquire)) {
-        if (game.moveCount == 1) {
-            // No search, however high the level: there is nothing to choose.
-            game.computerMove = game.moves[0];
+    // Stopped before it began: a cancel or the game being destroyed.
+    if (engine.stopRequested.load(std::memory_order_acquire))
+        return;
+    if (game.moveCount == 1) {
+        // No search, however high the level: there is nothing to choose.
+        game.computerMove = game.moves[0];
+        game.computerMoveReady.store(true, std::memory_order_release);
+    } else if (game.moveCount > 1) {
+        engine.swapSecondaryKeys =
+            request.randomTieBreak ? static_cast<int32_t>(MillisecondClock() & 1) : 0;
+        const GameBoard position = game.board;
+        // The level may come from a stored game; a depth below 1 would
+        // choose no move at all.
+        const int depth = std::clamp(request.depth, 1, 9);
+        Move best{-1, -1};
+        Score score;
+        engine.Search(position, 0, 0, depth, true, true, ScoreFloor, ScoreCeiling, best, score);
+        // A stopped search hands over nothing.
+        if (!engine.stopRequested.load(std::memory_order_acquire)) {
+            game.computerMove = best;
             game.computerMoveReady.store(true, std::memory_order_release);
-        } else if (game.moveCount > 1) {
-            engine.swapSecondaryKeys =
-                game.randomTieBreak ? static_cast<int32_t>(MillisecondClock() & 1) : 0;
-            const GameBoard position = game.board;
-            // The level may come from a stored game; a depth below 1 would
-            // choose no move at all.
-            const int depth = std::clamp(game.searchDepth, 1, 9);
-            Move best{-1, -1};
-            Score score;
-            engine.Search(position, 0, 0, depth, true, true, ScoreFloor, ScoreCeiling, best, score);
-            if (!engine.stopRequested.load(std::memory_order_acquire)) {
-                game.computerMove = best;
-                game.computerMoveReady.store(true, std::memory_order_release);
-            }
         }
     }
-    // The acknowledgement CancelThinking waits for; released after the last
-    // read of the board, so the window may change it once it sees this.
-    engine.stopRequested.store(false, std::memory_order_release);
 }
 
 } // namespace
@@ -48,7 +44,11 @@ void RunComputerWorker(CGame& game, CAutoResetEvent& thinkEvent, CAutoResetEvent
     for (;;) {
         switch (CAutoResetEvent::WaitForAny(thinkEvent, quitEvent)) {
         case 0:
-            ChooseMove(game);
+            // A request withdrawn before the worker woke leaves nothing to do.
+            if (const std::optional<ThinkRequest> request = game.TakeThinkRequest()) {
+                ChooseMove(game, *request);
+                game.FinishThinking();
+            }
             break;
         case 1:
             return;

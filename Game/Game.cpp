@@ -28,9 +28,12 @@ CGame::CGame() : engine(std::make_unique<CReversiEngine>())
 
 CGame::~CGame()
 {
-    // A running search returns at once, and a think still waiting to be taken
-    // finds the stop before it reads the board.
-    engine->stopRequested.store(true, std::memory_order_release);
+    // A request not yet taken is dropped and a running search returns at once.
+    {
+        std::lock_guard lock(requestMutex);
+        pendingRequest.reset();
+        engine->stopRequested.store(true, std::memory_order_release);
+    }
     quitEvent.Set();
     if (workerThread.joinable())
         workerThread.join();
@@ -221,22 +224,16 @@ Move CGame::NextMoveForKey(int key, int x, int y) const
 
 void CGame::CancelThinking()
 {
-    // While the computer plays both sides (randomTieBreak is set exactly then)
-    // the player's colour is searched for too, and a new game started during
-    // that search must stop it as well.
-    const bool playersTurn = board.sideToMove == humanSide && !randomTieBreak;
-    if (playersTurn || moveCount == 0)
+    std::unique_lock lock(requestMutex);
+    pendingRequest.reset();
+    // Nothing asked, nothing to wait for: a move already handed over is the
+    // caller's to discard.
+    if (!searching)
         return;
-    // Setting the flag and finding it already set is one step, and reading the
-    // worker's last acknowledgement orders its reads of the board before ours.
-    if (engine->stopRequested.exchange(true, std::memory_order_acq_rel))
-        return;
-    using namespace std::chrono_literals;
-    for (int i = 0; i < 20; ++i) {
-        if (!engine->stopRequested.load(std::memory_order_acquire))
-            return;
-        std::this_thread::sleep_for(200ms);
-    }
+    engine->stopRequested.store(true, std::memory_order_release);
+    // The search looks at the flag at every node; the bound only keeps the
+    // window alive should the worker never answer.
+    thinkingFinished.wait_for(lock, std::chrono::seconds(4), [this] { return !searching; });
 }
 
 void CGame::CountDiscs()
@@ -249,8 +246,35 @@ void CGame::CountDiscs()
 
 void CGame::RequestComputerMove()
 {
-    // A stop left over from a cancel that found no search running must not
-    // stop this one.
-    engine->stopRequested.store(false, std::memory_order_release);
+    {
+        std::lock_guard lock(requestMutex);
+        pendingRequest = ThinkRequest{searchDepth, randomTieBreak};
+    }
     thinkEvent.Set();
+}
+
+bool CGame::IsThinking() const
+{
+    std::lock_guard lock(requestMutex);
+    return pendingRequest.has_value() || searching;
+}
+
+std::optional<ThinkRequest> CGame::TakeThinkRequest()
+{
+    std::lock_guard lock(requestMutex);
+    std::optional<ThinkRequest> request;
+    request.swap(pendingRequest);
+    searching = request.has_value();
+    return request;
+}
+
+void CGame::FinishThinking()
+{
+    {
+        std::lock_guard lock(requestMutex);
+        searching = false;
+        // A stop is meant for the search that just ended, never for the next.
+        engine->stopRequested.store(false, std::memory_order_release);
+    }
+    thinkingFinished.notify_all();
 }

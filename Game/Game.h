@@ -7,8 +7,11 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,11 +26,20 @@ enum ArrowKey : int32_t
     ArrowDown = 0x28,
 };
 
+// What the worker searches with: taken when the move is requested, so that a
+// level chosen or the demo switched meanwhile never reaches a running search.
+struct ThinkRequest
+{
+    int32_t depth = 3;
+    bool randomTieBreak = false;
+};
+
 // The game in progress: board, legal moves, counts, state of play, undo
 // history, the move record for demo files, and the hand-over area of the
 // computer-move worker. One per program, owned by the main window; every
-// method runs on the window's thread. The fields are public because the saved
-// game stores and restores them as they stand.
+// method runs on the window's thread except the worker's side of a request.
+// The fields are public because the saved game stores and restores them as
+// they stand.
 class CGame
 {
 public:
@@ -76,13 +88,23 @@ public:
     // Writes the text of `status`; the "%s" of Playing is the controller's to fill.
     GameStatus GetStatusText(std::string& text) const;
     Move NextMoveForKey(int key, int x, int y) const;
-    // Stops the computer's search before the board is replaced, and waits for
-    // the worker to acknowledge: checked every 200 ms, at most 4 seconds.
+    // Withdraws a request the worker has not taken yet and stops a running
+    // search before the board is replaced, waiting (at most 4 seconds) until the
+    // worker has let go of the board. Returns at once when nothing is asked.
     void CancelThinking();
     void CountDiscs();
-    // Wakes the worker to choose a move for the current board. The caller makes
-    // sure the computer is to move and has a legal move.
+    // Wakes the worker to choose a move for the current board at the current
+    // searchDepth and randomTieBreak. The caller makes sure the computer is to
+    // move and has a legal move.
     void RequestComputerMove();
+    // Whether a requested move is still to come: asked for and not yet handed
+    // over, withdrawn or stopped.
+    bool IsThinking() const;
+    // The worker's side of a request: TakeThinkRequest when it wakes (nothing
+    // when the request was withdrawn meanwhile), FinishThinking once it no
+    // longer reads the board.
+    std::optional<ThinkRequest> TakeThinkRequest();
+    void FinishThinking();
     // Forgets the undo snapshots: a restored game has none of its own, and the
     // snapshots of the game it replaced must not come back through Undo.
     void ClearHistory() { history.clear(); }
@@ -94,4 +116,9 @@ private:
     std::vector<BoardCells> history;
     CAutoResetEvent thinkEvent;
     CAutoResetEvent quitEvent;
+    // The hand-over of requests between the window and the worker.
+    mutable std::mutex requestMutex;
+    std::condition_variable thinkingFinished;
+    std::optional<ThinkRequest> pendingRequest;
+    bool searching = false;
 };

@@ -87,6 +87,7 @@ TEST(ComputerWorker, NewGameWhileSearchingDiscardsTheOldMove)
 
     game.NewGame();
 
+    EXPECT_FALSE(game.IsThinking()) << "the search let go of the board before it changed";
     EXPECT_FALSE(game.computerMoveReady.load());
     EXPECT_EQ(game.board, StartPosition(false));
     EXPECT_EQ(game.status, Playing);
@@ -117,6 +118,68 @@ TEST(ComputerWorker, NewDemoGameStopsASearchForThePlayersColour)
     game.RequestComputerMove();
     ASSERT_TRUE(WaitForComputerMove(game));
     EXPECT_TRUE(IsListed(game, game.computerMove)) << SquareName(game.computerMove);
+}
+
+// With no move asked for, a new game has nothing to stop: it neither waits for
+// an answer nor leaves a stop behind for the next search.
+TEST(ComputerWorker, NewGameWithNothingAskedDoesNotWaitForTheWorker)
+{
+    struct Case
+    {
+        const char* name;
+        void (*before)(CGame& game);
+    };
+    const Case cases[] = {
+        {"the player moved, the computer's move not yet asked for",
+         [](CGame& game) {
+             game.humanSide = BlackSide;
+             ASSERT_TRUE(game.MakeMove(3, 2));
+             ASSERT_NE(game.board.sideToMove, game.humanSide);
+         }},
+        {"the computer's move handed over but not yet played",
+         [](CGame& game) {
+             game.humanSide = WhiteSide;
+             game.searchDepth = 2;
+             game.RequestComputerMove();
+             ASSERT_TRUE(WaitForComputerMove(game));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGame game;
+        c.before(game);
+        ASSERT_FALSE(game.IsThinking());
+
+        game.NewGame();
+
+        EXPECT_FALSE(game.engine->stopRequested.load()) << "a stop nobody will answer";
+        EXPECT_FALSE(game.computerMoveReady.load()) << "the old game's move is thrown away";
+        EXPECT_EQ(game.board, StartPosition(false));
+
+        game.humanSide = WhiteSide;
+        game.searchDepth = 2;
+        game.RequestComputerMove();
+        ASSERT_TRUE(WaitForComputerMove(game));
+        EXPECT_TRUE(game.MakeMove(game.computerMove.x, game.computerMove.y));
+    }
+}
+
+// The level menu and the demo switch may change the game's settings while the
+// computer thinks; the search goes on with those of its request.
+TEST(ComputerWorker, SearchUsesTheLevelAndTieBreakOfItsRequest)
+{
+    // Level 3 answers C2 here, level 9 A1.
+    const SearchCase& shallow = SearchCases[1];
+    CGame game;
+    ComputerToMove(game, Parsed(shallow.position), shallow.depth);
+    game.randomTieBreak = false;
+    game.RequestComputerMove();
+    game.searchDepth = 9;
+    game.randomTieBreak = true;
+
+    ASSERT_TRUE(WaitForComputerMove(game));
+    EXPECT_EQ(SquareName(game.computerMove), shallow.move);
+    EXPECT_EQ(game.engine->swapSecondaryKeys, 0);
 }
 
 TEST(ComputerWorker, ClosingWhileSearchingEndsTheThread)

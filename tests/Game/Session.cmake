@@ -11,8 +11,3 @@ discora_add_test(NAME test_game_auto_reset_event
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AutoResetEventTest.cpp
   LIBS discora_game
   LABELS core threads)
-# CancelThinking waits its full four seconds when no search is running.
-discora_add_test(NAME test_game_cancel_thinking_slow
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CancelThinkingSlowTest.cpp
-  LIBS discora_game
-  LABELS core threads slow)

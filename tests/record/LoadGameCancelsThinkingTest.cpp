@@ -5,20 +5,32 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
+// A midgame position whose level-9 search takes a while.
+constexpr const char* DeepPosition =
+    "--X-------XOO----XX------XXOOO--X--XO-----OOX------------------- O";
+
 // A load first stops the computer's search, whether or not there is a saved
-// game. With no search running the stop is never acknowledged, so the load
-// waits its full four seconds and the stop stays requested.
-TEST(LoadGameCancelsThinkingTest, StopIsRequestedEvenWithoutSavedGame)
+// game, and the worker has let go of the board before the load goes on.
+TEST(LoadGameCancelsThinkingTest, SearchIsStoppedEvenWithoutSavedGame)
 {
     TempHome home;
     CGame game;
-    game.NewGame();
-    game.humanSide = WhiteSide; // the computer (Black) is to move
-    ASSERT_GT(game.moveCount, 0);
+    const std::optional<GameBoard> position = ParsePosition(DeepPosition);
+    ASSERT_TRUE(position);
+    game.SetBoard(*position);
+    game.humanSide = 1 - game.board.sideToMove;
+    game.searchDepth = 9;
+    game.RequestComputerMove();
+
     EXPECT_FALSE(LoadGame(game, "Player1"));
-    EXPECT_TRUE(game.engine->stopRequested.load());
+
+    EXPECT_FALSE(game.IsThinking());
+    EXPECT_FALSE(game.computerMoveReady.load()) << "a stopped search hands over nothing";
+    EXPECT_FALSE(game.engine->stopRequested.load()) << "the stop was answered";
 }
 
 } // namespace
