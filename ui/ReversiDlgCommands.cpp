@@ -137,7 +137,10 @@ void CReversiDlg::UpdatePossibleMoves(bool show)
 
 void CReversiDlg::OnUndo()
 {
-    if (multiplayerActive || computerVsComputer || game.board.sideToMove != game.humanSide)
+    // A finished game keeps its end: its result is already counted and the
+    // board takes no more moves.
+    if (gameOver || multiplayerActive || computerVsComputer ||
+        game.board.sideToMove != game.humanSide)
         return;
     if (!game.Undo())
         return;

@@ -165,6 +165,39 @@ TEST(GameController, UndoRestoresThePositionAndExcludesTheGame)
     EXPECT_TRUE(fixture.boxes.Messages().empty()) << "no level offer for an uncounted game";
 }
 
+// The player's own move ended the game: its result is counted and stays, by
+// key or by menu.
+TEST(GameController, UndoIsRefusedOnceTheGameIsOver)
+{
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "menu" : "Ctrl+Z");
+        WindowFixture fixture;
+        CReversiDlg& window = fixture.Open();
+        fixture.Choose(ID_GAME_EXIT + 9);
+        const GameBoard board = ComputerPassesPosition();
+        fixture.StartGameAsBlack(&board);
+        fixture.ClickSquare(2, 0);
+        fixture.ClickSquare(5, 7);
+        ASSERT_EQ(fixture.Status(0), "Game Over");
+        // Neither side can move and the turn came back to the player.
+        ASSERT_EQ(window.Game().board.sideToMove, window.Game().humanSide);
+        const GameBoard end = window.Game().board;
+        const QString blackCount = window.CounterText(BlackSide);
+
+        if (byMenu)
+            fixture.Choose(ID_GAME_UNDO);
+        else
+            fixture.Press(Qt::Key_Z, Qt::ControlModifier);
+
+        EXPECT_EQ(window.Game().board, end);
+        EXPECT_EQ(window.CounterText(BlackSide), blackCount);
+        EXPECT_EQ(fixture.Status(0), "Game Over");
+        EXPECT_EQ(fixture.Status(1), "Black wins.");
+        EXPECT_EQ(window.Profile().gamesPlayed, 1);
+        EXPECT_EQ(window.Profile().gamesWon, 1);
+    }
+}
+
 TEST(GameController, WinAtLevelFourOffersLevelFive)
 {
     WindowFixture fixture;
