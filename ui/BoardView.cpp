@@ -11,11 +11,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -49,16 +51,20 @@ void FillEllipse(QPainter& painter, const QRectF& box, QColor colour)
 
 } // namespace
 
-// While a disc turns, the window keeps repainting but takes no clicks, keys or
-// close requests: they would start a move in the middle of another.
+// While a disc turns, the window keeps repainting but takes no clicks or keys:
+// they would start a move in the middle of another. A close request is held
+// and passed on once the move has been shown.
 class CBoardView::InputBlocker : public QObject
 {
 public:
-    InputBlocker() { qApp->installEventFilter(this); }
+    explicit InputBlocker(std::vector<QPointer<QWidget>>& heldCloses) : heldCloses(heldCloses)
+    {
+        qApp->installEventFilter(this);
+    }
     ~InputBlocker() override { qApp->removeEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -71,12 +77,31 @@ protected:
         case QEvent::TouchBegin:
             return true;
         case QEvent::Close:
+            Hold(watched);
             event->ignore();
             return true;
         default:
             return false;
         }
     }
+
+private:
+    void Hold(QObject* watched)
+    {
+        // The window system's request reaches the native window first.
+        QWidget* widget = qobject_cast<QWidget*>(watched);
+        if (auto* native = qobject_cast<QWindow*>(watched)) {
+            for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+                if (topLevel->windowHandle() == native)
+                    widget = topLevel;
+            }
+        }
+        if (widget != nullptr &&
+            std::find(heldCloses.begin(), heldCloses.end(), widget) == heldCloses.end())
+            heldCloses.emplace_back(widget);
+    }
+
+    std::vector<QPointer<QWidget>>& heldCloses;
 };
 
 CBoardView::CBoardView(QWidget* parent, BoardCursor::Clock clock)
@@ -269,7 +294,7 @@ void CBoardView::FlipDisc(int x, int y, int newColour)
 
     ++animating;
     {
-        InputBlocker blocker;
+        InputBlocker blocker(heldCloses);
         for (int d = 0; d < s - 8; d += 2) {
             QElapsedTimer frameClock;
             frameClock.start();
@@ -298,14 +323,23 @@ void CBoardView::FlipDisc(int x, int y, int newColour)
     }
     --animating;
     DrawDisc(x, y, newColour);
-    CatchUpRepaint();
+    CatchUpAfterAnimation();
 }
 
-void CBoardView::CatchUpRepaint()
+void CBoardView::CatchUpAfterAnimation()
 {
-    if (repaintPending && animating == 0) {
+    if (animating != 0)
+        return;
+    if (repaintPending) {
         repaintPending = false;
         update();
+    }
+    // Queued, so that whoever started the move finishes it before the
+    // window goes.
+    for (const QPointer<QWidget>& widget : std::exchange(heldCloses, {})) {
+        if (widget)
+            QMetaObject::invokeMethod(
+                widget, [widget] { widget->close(); }, Qt::QueuedConnection);
     }
 }
 
@@ -325,7 +359,7 @@ void CBoardView::AnimateMove(const BoardCells& changes, int x, int y, bool drawP
     }
     cursor.SetEnabled(true);
     --animating;
-    CatchUpRepaint();
+    CatchUpAfterAnimation();
 }
 
 void CBoardView::MarkLastMove(int x, int y, int colour, bool eraseOnly)

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The drawn board: the tile on every square, the discs with their shading,
 // the turning of discs, the last-move marker, the possible-move rings and the
@@ -86,7 +88,7 @@ private:
     void TouchAll();
     GameBoard ShownBoard() const;
     void WaitFrame(const class QElapsedTimer& frameClock);
-    void CatchUpRepaint();
+    void CatchUpAfterAnimation();
 
     BoardCursor cursor;
     int32_t squareSize = 0;
@@ -114,4 +116,6 @@ private:
     bool insidePaint = false;
     bool repaintPending = false;
     int animating = 0;
+    // Windows asked to close while a disc turned; closed when the move is shown.
+    std::vector<QPointer<QWidget>> heldCloses;
 };
