@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -294,6 +295,10 @@ bool CReversiDlg::eventFilter(QObject* watched, QEvent* event)
         session.poll();
     switch (event->type()) {
     case QEvent::KeyPress: {
+        // While the menu bar is active (after a bare Alt it has the focus),
+        // arrows, Enter and Space walk and open its menus, not the board.
+        if (qobject_cast<QMenuBar*>(widget) != nullptr)
+            break;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (OnKeyDown(key->key(), key->modifiers().testFlag(Qt::KeypadModifier)))
             return true;

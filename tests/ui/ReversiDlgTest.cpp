@@ -5,6 +5,7 @@
 #include "settings/PlayerData.h"
 #include "settings/Registry.h"
 #include "settings/WindowPlacement.h"
+#include "ui/BoardView.h"
 #include "ui/CommandIds.h"
 #include "ui/MainMenu.h"
 #include "ui/NewPlayerDlg.h"
@@ -139,6 +140,36 @@ TEST(ReversiDlg, OptionKeysToggleTheirCheckMarks)
     fixture.Choose(ID_COLOUR_WHITE);
     EXPECT_TRUE(fixture.Checked(ID_COLOUR_WHITE));
     EXPECT_FALSE(fixture.Checked(ID_COLOUR_BLACK));
+}
+
+// A bare Alt hands the keyboard to the menu bar: arrows walk its menus and
+// Enter opens one, while the board's cursor and the game stay as they were.
+TEST(ReversiDlg, AfterABareAltTheMenuBarTakesArrowsAndEnter)
+{
+    WindowFixture fixture;
+    CReversiDlg& window = fixture.Open();
+    fixture.StartGameAsBlack();
+    CMainMenu* bar = window.CurrentMenu();
+    const QList<QMenu*> popups = bar->Popups();
+    BoardCursor& cursor = window.BoardView()->Cursor();
+    const Move cursorBefore = cursor.Get();
+
+    fixture.Press(Qt::Key_Alt);
+    ASSERT_TRUE(bar->hasFocus());
+    ASSERT_EQ(bar->activeAction(), popups[0]->menuAction());
+
+    fixture.Press(Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), popups[1]->menuAction());
+    fixture.Press(Qt::Key_Left);
+    EXPECT_EQ(bar->activeAction(), popups[0]->menuAction());
+    EXPECT_EQ(cursor.Get(), cursorBefore);
+    EXPECT_TRUE(cursor.IsIdle()) << "the board's cursor did not move";
+
+    fixture.Press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popups[0]->isVisible(); }, 5000))
+        << "Enter opens the menu";
+    EXPECT_EQ(window.CounterText(BlackSide), "2") << "no move was played";
+    popups[0]->close();
 }
 
 TEST(ReversiDlg, OptionsAndPlacementSurviveARestartClosedWithEscape)
