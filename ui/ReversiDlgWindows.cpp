@@ -12,6 +12,8 @@
 #include "ui/chat/ChatDlg.h"
 #include "ui/prefs/PreferencesSheet.h"
 
+#include <memory>
+
 // The other windows the menu commands open: preferences, chat, help, credits
 // and the About box.
 
@@ -82,15 +84,20 @@ void CReversiDlg::OnHelpContents()
 
 void CReversiDlg::OnCredits()
 {
-    CDirectMusicPlayer player(this);
     CreditsMusic music;
-    music.start = [&player] {
-        const std::filesystem::path tune =
-            player.ExtractResourceToFile(CreditsMusicType, CreditsMusicName, CreditsMusicFile);
-        if (!tune.empty() && player.LoadAndPrepare(tune))
-            player.Play(60);
-    };
-    music.stop = [&player] { player.Stop(); };
+    // A machine without a sound device started silent; its credits scroll
+    // silently too, instead of reporting a music port that cannot be had.
+    std::unique_ptr<CDirectMusicPlayer> player;
+    if (soundAvailable) {
+        player = std::make_unique<CDirectMusicPlayer>(this);
+        music.start = [&player] {
+            const std::filesystem::path tune =
+                player->ExtractResourceToFile(CreditsMusicType, CreditsMusicName, CreditsMusicFile);
+            if (!tune.empty() && player->LoadAndPrepare(tune))
+                player->Play(60);
+        };
+        music.stop = [&player] { player->Stop(); };
+    }
     standingAside = true;
     ::ShowCredits(this, music);
     standingAside = false;

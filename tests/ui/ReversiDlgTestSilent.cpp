@@ -1,6 +1,6 @@
 // A machine without a sound device: the window still comes up, silent, with
-// its Sound item unchecked and grayed. Its own binary, because OpenAL Soft
-// reads its driver list once per process.
+// its Sound item unchecked and grayed, and the credits scroll without music.
+// Its own binary, because OpenAL Soft reads its driver list once per process.
 #include "WindowTestSupport.h"
 
 #include "ui/CommandIds.h"
@@ -32,4 +32,18 @@ TEST(ReversiDlgSilent, WithoutASoundDeviceTheGameStartsSilent)
     fixture.StartGameAsBlack();
     fixture.ClickSquare(3, 2);
     EXPECT_EQ(window.CounterText(BlackSide), "4");
+}
+
+TEST(ReversiDlgSilent, WithoutASoundDeviceTheCreditsScrollSilently)
+{
+    ::setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    WindowFixture fixture;
+    fixture.Open();
+    const size_t startMessages = fixture.boxes.Messages().size();
+
+    const ModalSeen credits = CloseModalOpenedBy(fixture, [&] { fixture.Choose(ID_HELP_CREDITS); });
+
+    EXPECT_FALSE(credits.mainVisible) << "the credits came up";
+    for (size_t i = startMessages; i < fixture.boxes.Messages().size(); ++i)
+        ADD_FAILURE() << "unexpected message: " << fixture.boxes.Messages()[i].text;
 }

@@ -15,39 +15,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-// Closes the modal window that the command opens and tells its title and
-// whether the main window was visible meanwhile.
-struct ModalSeen
-{
-    QString title;
-    bool mainVisible = true;
-};
-
-ModalSeen CloseModalOpenedBy(WindowFixture& fixture, const std::function<void()>& command)
-{
-    ModalSeen seen;
-    bool opened = false;
-    QTimer poll;
-    poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == &fixture.Window())
-            return;
-        opened = true;
-        poll.stop();
-        seen.title = modal->windowTitle();
-        seen.mainVisible = fixture.Window().isVisible();
-        modal->close();
-    });
-    poll.start();
-    command();
-    poll.stop();
-    EXPECT_TRUE(opened) << "no modal window opened";
-    return seen;
-}
-} // namespace
-
 TEST(ReversiDlgWindows, F1OpensTheHelpAtItsContents)
 {
     WindowFixture fixture;

@@ -7,10 +7,14 @@
 #include "ui/ReversiDlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 WindowFixture::WindowFixture() = default;
 
@@ -136,4 +140,27 @@ GameBoard MakeBoard(std::initializer_list<const char*> black,
         board.At(move.x, move.y) = WhiteDisc;
     }
     return board;
+}
+
+ModalSeen CloseModalOpenedBy(WindowFixture& fixture, const std::function<void()>& command)
+{
+    ModalSeen seen;
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == &fixture.Window())
+            return;
+        opened = true;
+        poll.stop();
+        seen.title = modal->windowTitle();
+        seen.mainVisible = fixture.Window().isVisible();
+        modal->close();
+    });
+    poll.start();
+    command();
+    poll.stop();
+    EXPECT_TRUE(opened) << "no modal window opened";
+    return seen;
 }

@@ -58,6 +58,16 @@ private:
     std::unique_ptr<CReversiDlg> window;
 };
 
+// Closes the modal window that the command opens and tells its title and
+// whether the main window was visible meanwhile.
+struct ModalSeen
+{
+    QString title;
+    bool mainVisible = true;
+};
+
+ModalSeen CloseModalOpenedBy(WindowFixture& fixture, const std::function<void()>& command);
+
 // A board with the given discs ("B" and "W" squares) and side to move.
 GameBoard MakeBoard(std::initializer_list<const char*> black,
                     std::initializer_list<const char*> white, int sideToMove);
