@@ -5,6 +5,7 @@
 #include "ui/BoardView.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -191,41 +192,49 @@ TEST_F(BoardAnimationTest, WhileADiscTurnsNoInputOrTimerGetsInButPaintsDo)
     view.setParent(nullptr); // the fixture owns the view, not the window
 }
 
-// The close box pressed while a disc turns: the window stays until the move
-// has been shown, then closes.
+// A close request while a disc turns, from the program or from the window
+// system's close box: the window stays until the move has been shown, then
+// closes.
 TEST_F(BoardAnimationTest, ACloseRequestDuringTheTurnTakesEffectWhenItEnds)
 {
-    QWidget window;
-    window.resize(8 * S, 8 * S);
-    view.setParent(&window);
-    view.setGeometry(0, 0, 8 * S, 8 * S);
-    window.show();
-    ASSERT_TRUE(view.LoadBoard());
-    QApplication::processEvents();
+    for (const bool fromWindowSystem : {false, true}) {
+        SCOPED_TRACE(fromWindowSystem ? "close box" : "close()");
+        QWidget window;
+        window.resize(8 * S, 8 * S);
+        view.setParent(&window);
+        view.setGeometry(0, 0, 8 * S, 8 * S);
+        window.show();
+        ASSERT_TRUE(view.LoadBoard());
+        QApplication::processEvents();
 
-    bool asked = false;
-    bool closedDuringMove = false;
-    view.SetFrameObserver([&](int, int, int) {
-        if (!asked) {
-            asked = true;
-            window.close();
-        }
-        closedDuringMove = closedDuringMove || !window.isVisible();
-    });
-    shown.At(4, 4) = WhiteDisc;
-    shown.At(5, 4) = WhiteDisc;
-    view.DrawDisc(4, 4, BlackDisc);
-    view.DrawDisc(5, 4, BlackDisc);
-    BoardCells changes{};
-    changes[4 * 8 + 4] = WhiteDisc;
-    changes[5 * 8 + 4] = WhiteDisc;
-    view.AnimateMove(changes, 0, 0, false);
+        bool asked = false;
+        bool closedDuringMove = false;
+        view.SetFrameObserver([&](int, int, int) {
+            if (!asked) {
+                asked = true;
+                if (fromWindowSystem) {
+                    QCloseEvent request;
+                    QApplication::sendEvent(window.windowHandle(), &request);
+                } else
+                    window.close();
+            }
+            closedDuringMove = closedDuringMove || !window.isVisible();
+        });
+        shown.At(4, 4) = WhiteDisc;
+        shown.At(5, 4) = WhiteDisc;
+        view.DrawDisc(4, 4, BlackDisc);
+        view.DrawDisc(5, 4, BlackDisc);
+        BoardCells changes{};
+        changes[4 * 8 + 4] = WhiteDisc;
+        changes[5 * 8 + 4] = WhiteDisc;
+        view.AnimateMove(changes, 0, 0, false);
 
-    ASSERT_TRUE(asked);
-    EXPECT_FALSE(closedDuringMove) << "both discs turned before the window went";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000))
-        << "the close request was dropped";
-    view.setParent(nullptr);
+        ASSERT_TRUE(asked);
+        EXPECT_FALSE(closedDuringMove) << "both discs turned before the window went";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000))
+            << "the close request was dropped";
+        view.setParent(nullptr);
+    }
 }
 
 } // namespace
