@@ -9,6 +9,7 @@
 #include "net/session/SessionTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <cstdint>
@@ -56,6 +57,12 @@ public:
     // a private folder under the temporary folder.
     QString WaitSocketPath() const;
     static QString WaitSocketDirectory();
+
+    // The lobby's side: the sockets of the copies waiting now, and handing
+    // settings to one of them (waits up to timeoutMs for its receipt).
+    static QStringList WaitingCopies();
+    static HRESULT HandOver(const QString& socketPath, const DPLCONNECTION& settings,
+                            int timeoutMs = 5000);
 
 private:
     std::unique_ptr<CLobbyClientPrivate> d;

@@ -341,6 +341,28 @@ bool DecodeAnswer(std::span<const std::uint8_t> datagram, std::uint32_t& nonce, 
            r.AtEnd();
 }
 
+Bytes EncodeLobbySettings(const LobbySettings& settings)
+{
+    Writer w;
+    w.Word(Magic);
+    w.Word(ProtocolVersion);
+    w.Word(settings.flags);
+    w.Word(settings.maxPlayers);
+    w.Id(settings.instance);
+    w.Text(settings.sessionName, MaxNameBytes);
+    w.Text(settings.playerName, MaxShortName);
+    w.Text(settings.address, MaxAddressBytes);
+    return std::move(w.out);
+}
+
+bool DecodeLobbySettings(std::span<const std::uint8_t> body, LobbySettings& out)
+{
+    Reader r(body);
+    return Header(r) && r.Word(out.flags) && r.Word(out.maxPlayers) && r.Id(out.instance) &&
+           r.Text(out.sessionName, MaxNameBytes) && r.Text(out.playerName, MaxShortName) &&
+           r.Text(out.address, MaxAddressBytes) && r.AtEnd();
+}
+
 bool DecodeAnyFrame(const Frame& frame)
 {
     const auto body = std::span<const std::uint8_t>(frame.body);
@@ -378,9 +400,14 @@ bool DecodeAnyFrame(const Frame& frame)
         Addressed message;
         return DecodeAddressed(body, message);
     }
+    case FrameType::LobbySettings: {
+        LobbySettings settings;
+        return DecodeLobbySettings(body, settings);
+    }
     case FrameType::DestroyPlayer:
     case FrameType::Ping:
     case FrameType::Bye:
+    case FrameType::LobbyAccepted:
         return body.empty();
     }
     return false;

@@ -51,6 +51,9 @@ enum class FrameType : std::uint8_t
     SessionDesc = 30,
     Ping = 40,
     Bye = 41,
+    // On the lobby's local socket.
+    LobbySettings = 50,
+    LobbyAccepted = 51,
 };
 
 enum class Purpose : std::uint8_t
@@ -152,6 +155,20 @@ Bytes EncodeQuery(const Guid& application, std::uint32_t nonce);
 bool DecodeQuery(std::span<const std::uint8_t> datagram, Guid& application, std::uint32_t& nonce);
 Bytes EncodeAnswer(std::uint32_t nonce, const SessionDesc& desc);
 bool DecodeAnswer(std::span<const std::uint8_t> datagram, std::uint32_t& nonce, SessionDesc& out);
+
+// Connection settings handed over by a lobby on the local socket.
+inline constexpr std::size_t MaxAddressBytes = 300;
+struct LobbySettings
+{
+    std::uint32_t flags = 0; // create or join
+    std::uint32_t maxPlayers = 0;
+    Guid instance{};
+    std::string sessionName;
+    std::string playerName;
+    std::string address;
+};
+Bytes EncodeLobbySettings(const LobbySettings& settings);
+bool DecodeLobbySettings(std::span<const std::uint8_t> body, LobbySettings& out);
 
 // Runs every decoder over a frame of that type; what the fuzzer drives.
 bool DecodeAnyFrame(const Frame& frame);

@@ -108,12 +108,13 @@ inline std::string LoopbackAddress(const CSessionService& host)
 }
 
 inline Copy HostCopy(const SessionConfig& config, const std::string& session,
-                     std::uint32_t maxPlayers, const std::string& player = "Host")
+                     std::uint32_t maxPlayers, const std::string& player = "Host",
+                     const QUuid& application = TestApplication)
 {
     Copy copy;
     copy.service = MakeService(config);
     DPSESSIONDESC2 desc;
-    desc.guidApplication = TestApplication;
+    desc.guidApplication = application;
     desc.sessionName = session;
     desc.dwMaxPlayers = maxPlayers;
     desc.dwFlags = DPSESSION_KEEPALIVE | DPSESSION_MIGRATEHOST;
