@@ -2,12 +2,57 @@
 
 #include "ui/Artwork.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QResizeEvent>
+
+#include <cmath>
 
 namespace {
 constexpr int IconPart = 3;
 constexpr int IconSize = 16;
+// About the cell of the original's status bar font.
+constexpr int TextPixels = 11;
+// How far a text may be narrowed, then shrunk, before it is cut.
+constexpr int NarrowestStretch = 70;
+constexpr int SmallestPixels = 9;
+// The usual accessibility rule for body text.
+constexpr double MinimumContrast = 4.5;
+
+double Luminance(QColor colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double Contrast(QColor a, QColor b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The desktop's face colour with its text colour, as status bars draw them;
+// when a theme pairs them too faintly, the classic grey face with black.
+QPalette FacePalette()
+{
+    QPalette palette = QApplication::palette();
+    QColor face = palette.color(QPalette::Active, QPalette::Button);
+    QColor text = palette.color(QPalette::Active, QPalette::ButtonText);
+    if (Contrast(face, text) < MinimumContrast) {
+        face = QColor(212, 208, 200);
+        text = Qt::black;
+    }
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, face);
+        palette.setColor(group, QPalette::WindowText, text);
+    }
+    return palette;
+}
 
 // The parts keep their widths from the right edge as the bar is resized.
 std::array<int, CGameStatusBar::PartCount> PartEdgesFor(int barWidth)
@@ -19,6 +64,12 @@ std::array<int, CGameStatusBar::PartCount> PartEdgesFor(int barWidth)
 CGameStatusBar::CGameStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
+    // Set role by role, so the window's pattern behind the bar is not inherited.
+    setPalette(FacePalette());
+    setAutoFillBackground(true);
+    baseFont = QApplication::font();
+    baseFont.setPixelSize(TextPixels);
+    setFont(baseFont);
     for (QLabel*& part : parts) {
         part = new QLabel(this);
         part->setTextFormat(Qt::PlainText);
@@ -63,13 +114,45 @@ void CGameStatusBar::PlaceParts()
         // A sliver between neighbouring panels, as status bars draw them.
         const QRect r = PartRect(i).adjusted(0, 2, i + 1 < PartCount ? -2 : 0, 0);
         parts[static_cast<size_t>(i)]->setGeometry(r);
+        FitText(i);
     }
+}
+
+int CGameStatusBar::TextRoom(int part) const
+{
+    if (part < 0 || part >= PartCount)
+        return 0;
+    const QLabel* label = parts[static_cast<size_t>(part)];
+    return std::max(label->contentsRect().width() - 2 * label->indent(), 0);
+}
+
+QFont CGameStatusBar::PartFont(int part) const
+{
+    return part >= 0 && part < PartCount ? parts[static_cast<size_t>(part)]->font() : QFont();
+}
+
+void CGameStatusBar::FitText(int part)
+{
+    QLabel* label = parts[static_cast<size_t>(part)];
+    const QString text = label->text();
+    const int room = TextRoom(part);
+    QFont font = baseFont;
+    const auto tooWide = [&] { return QFontMetrics(font).horizontalAdvance(text) > room; };
+    for (int stretch = 95; !text.isEmpty() && tooWide() && stretch >= NarrowestStretch;
+         stretch -= 5)
+        font.setStretch(stretch);
+    for (int pixels = TextPixels - 1; !text.isEmpty() && tooWide() && pixels >= SmallestPixels;
+         --pixels)
+        font.setPixelSize(pixels);
+    label->setFont(font);
 }
 
 void CGameStatusBar::SetText(int part, const QString& text)
 {
-    if (part >= 0 && part < PartCount)
+    if (part >= 0 && part < PartCount) {
         parts[static_cast<size_t>(part)]->setText(text);
+        FitText(part);
+    }
 }
 
 QString CGameStatusBar::Text(int part) const

@@ -8,7 +8,9 @@
 class QLabel;
 
 // The bar at the bottom of the main window: state of play, turn and move
-// texts, skill level, and an icon of the colour this program plays.
+// texts, skill level, and an icon of the colour this program plays. It draws
+// dark text on the desktop's face colour whatever the window behind it shows,
+// and narrows a text's font until the text fits its part.
 class CGameStatusBar : public QStatusBar
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     QString Text(int part) const;
     void SetTipText(int part, const QString& text);
     QString TipText(int part) const;
+    // The font a part's text is drawn in, and the width its text may take.
+    QFont PartFont(int part) const;
+    int TextRoom(int part) const;
 
     // 0 = Black, anything else White; a spectator gets the spectator icon
     // whatever the colour.
@@ -43,7 +48,9 @@ protected:
 
 private:
     void PlaceParts();
+    void FitText(int part);
 
+    QFont baseFont;
     std::array<QLabel*, PartCount> parts{};
     std::array<int, PartCount> rightEdges{};
     std::function<bool()> spectatorCheck;

@@ -115,9 +115,6 @@ void CReversiDlg::CreateControls()
 
     statusBar = new CGameStatusBar(client);
     statusBar->SetSpectatorCheck([this] { return IsSpectator(); });
-    // The bar keeps the desktop's own colours, not the window's pattern.
-    statusBar->setPalette(QGuiApplication::palette());
-    statusBar->setAutoFillBackground(true);
     const int barHeight = statusBar->sizeHint().height();
     statusBar->setGeometry(0, ClientHeight - barHeight, ClientWidth, barHeight);
 

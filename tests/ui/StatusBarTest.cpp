@@ -1,10 +1,90 @@
 // The status bar's parts and its colour icon.
+#include "Game/Game.h"
+#include "strings/LanguageModule.h"
+#include "strings/LocalStrings.h"
 #include "ui/Artwork.h"
 #include "ui/GameStatusBar.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
+
+QString Text(int id, const CLanguageModule& language)
+{
+    return QString::fromStdString(LoadLocalString(id, language));
+}
+
+// Every text the window puts in the bar's parts: the state of play, the turn
+// and result texts with either side's name, and the skill levels.
+std::vector<std::pair<int, QString>> BarTexts(const CLanguageModule& language)
+{
+    std::vector<std::pair<int, QString>> texts;
+    for (int id : {129, 130, 131})
+        texts.emplace_back(0, Text(id, language));
+    CGame game;
+    for (GameStatus status : {Playing, Draw, BlackWins, WhiteWins, WhitePassed, BlackPassed}) {
+        game.status = status;
+        std::string text;
+        game.GetStatusText(text);
+        const QString shown = QString::fromStdString(text);
+        if (status == Playing) {
+            for (int side : {132, 133})
+                texts.emplace_back(1, QString(shown).replace("%s", Text(side, language)));
+        } else if (status == WhitePassed || status == BlackPassed) {
+            texts.emplace_back(1, Text(status == WhitePassed ? 290 : 291, language) + shown);
+        } else {
+            texts.emplace_back(1, shown);
+        }
+    }
+    for (int level = 1; level <= 9; ++level)
+        texts.emplace_back(2, Text(136, language).replace("%d", QString::number(level)));
+    texts.emplace_back(2, Text(137, language));
+    return texts;
+}
+
+// How far right the text reaches when drawn in `font` from x = 0, uncut.
+int InkWidth(const QString& text, const QFont& font)
+{
+    QImage image(1000, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(0, 40), text);
+    }
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return x + 1;
+    return 0;
+}
+
+TEST(GameStatusBar, EveryTextFitsItsPartInEnglishAndGerman)
+{
+    CGameStatusBar bar;
+    bar.resize(421, 22);
+    bar.show();
+    for (uint16_t languageId : {uint16_t{0x0409}, uint16_t{0x0407}}) {
+        const CLanguageModule language(languageId);
+        ASSERT_EQ(language.IsLoaded(), languageId == 0x0407);
+        for (const auto& [part, text] : BarTexts(language)) {
+            bar.SetText(part, text);
+            const QFont font = bar.PartFont(part);
+            EXPECT_LE(InkWidth(text, font), bar.TextRoom(part))
+                << std::hex << languageId << std::dec << " part " << part << " \""
+                << text.toStdString() << "\"";
+            // Narrowed or not, still a size people read.
+            EXPECT_GE(QFontInfo(font).pixelSize(), 9) << text.toStdString();
+        }
+    }
+}
 
 TEST(GameStatusBar, FourPartsAtTheirWidthsFromTheRightEdge)
 {

@@ -2,6 +2,7 @@
 discora_add_test(NAME test_ui_window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTest.cpp ${CMAKE_CURRENT_LIST_DIR}/GameControllerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTestWindows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatusBarWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
   LIBS discora_ui_window Qt6::Test
   LABELS ui QT
