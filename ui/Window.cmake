@@ -28,7 +28,7 @@ target_include_directories(discora_ui_window PRIVATE ${OPENAL_INCLUDE_DIR})
 
 add_executable(discora ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_compile_definitions(discora PRIVATE DISCORA_VERSION="${PROJECT_VERSION}")
-target_link_libraries(discora PRIVATE discora_ui_window)
+target_link_libraries(discora PRIVATE discora_ui_window discora_net_session)
 
 # Installed, the game finds its data in <prefix>/share/discora and shows up in
 # the desktop's menu.

@@ -1,6 +1,8 @@
 #include "ui/Application.h"
 #include "ui/DisplayCheck.h"
 
+#include "net/session/LobbyArguments.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -9,13 +11,25 @@
 namespace {
 void PrintUsage(const char* program)
 {
-    std::printf("Usage: %s [--help] [--version]\n"
+    std::printf("Usage: %s [--help] [--version] [lobby options]\n"
                 "\n"
                 "Discora 2001, a game of Reversi: play the computer at nine skill levels,\n"
                 "watch it play itself, or play a friend over the network.\n"
                 "\n"
                 "  --help     show this text and exit\n"
                 "  --version  show the version and exit\n"
+                "\n"
+                "Started by a lobby (see discora-lobby), the game connects at once:\n"
+                "  --lobby-create         host a game\n"
+                "  --lobby-join ADDRESS   join the game at ADDRESS: host name, IPv4, IPv6 or\n"
+                "                         host:port; \"\" searches the local network\n"
+                "  --session-name NAME    the game's name\n"
+                "  --player-name NAME     the player's name\n"
+                "  --max-players N        the most players when hosting, spectators included\n"
+                "  --port PORT            TCP port to host on and to join at (default 28001,\n"
+                "                         or $DISCORA_PORT)\n"
+                "  --discovery-port PORT  UDP port where the local network is searched\n"
+                "                         (default 28002, or $DISCORA_DISCOVERY_PORT)\n"
                 "\n"
                 "Settings are kept in $XDG_CONFIG_HOME/discora, the game's pictures and\n"
                 "sounds are read from $DISCORA_DATA when it is set.\n",
@@ -35,6 +49,14 @@ int main(int argc, char** argv)
             std::printf("Discora 2001 %s\n", DISCORA_VERSION);
             return 0;
         }
+    }
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (QString error; !ApplyLobbyArguments(arguments, error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], qPrintable(error));
+        return 2;
     }
 
     // Qt aborts when it cannot reach a display; say what is wrong instead.

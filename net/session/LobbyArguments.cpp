@@ -100,6 +100,42 @@ bool ApplyPortOptions(const QCommandLineParser& parser, QString& error)
            ReadPort(parser, DiscoveryPortOption, "DISCORA_DISCOVERY_PORT", error);
 }
 
+namespace {
+
+// Parses only our options; the program's others (and Qt's) are left alone.
+void ParseOwn(QCommandLineParser& parser, const QStringList& arguments)
+{
+    AddLobbyOptions(parser);
+    parser.parse(arguments);
+}
+
+} // namespace
+
+bool ApplyLobbyArguments(const QStringList& arguments, QString& error)
+{
+    QCommandLineParser parser;
+    ParseOwn(parser, arguments);
+    for (const auto& name : {CreateOption, JoinOption, SessionNameOption, PlayerNameOption,
+                             MaxPlayersOption, PortOption, DiscoveryPortOption}) {
+        if (parser.isSet(name) && name != CreateOption && parser.values(name).isEmpty()) {
+            error = QStringLiteral("--%1 needs a value").arg(name);
+            return false;
+        }
+    }
+    LobbySettingsFromOptions(parser, error);
+    if (!error.isEmpty())
+        return false;
+    return ApplyPortOptions(parser, error);
+}
+
+std::optional<DPLCONNECTION> LobbySettingsFromArguments(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    ParseOwn(parser, arguments);
+    QString error;
+    return LobbySettingsFromOptions(parser, error);
+}
+
 QStringList LobbyArguments(const DPLCONNECTION& settings)
 {
     QStringList arguments;

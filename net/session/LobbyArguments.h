@@ -24,5 +24,12 @@ std::optional<DPLCONNECTION> LobbySettingsFromOptions(const QCommandLineParser& 
 // for every service object of the process. False (error set) when malformed.
 bool ApplyPortOptions(const QCommandLineParser& parser, QString& error);
 
+// The same for a whole argument list (argv[0] first) that may hold other
+// options too: the game reads its own start this way. ApplyLobbyArguments
+// checks the lobby options and applies the ports; false (error set) when one
+// is malformed.
+bool ApplyLobbyArguments(const QStringList& arguments, QString& error);
+std::optional<DPLCONNECTION> LobbySettingsFromArguments(const QStringList& arguments);
+
 // The options that hand settings to a program start (discora-lobby start).
 QStringList LobbyArguments(const DPLCONNECTION& settings);
