@@ -4,13 +4,16 @@
 
 #include "net/ApplicationGuid.h"
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +224,77 @@ TEST_F(SessionProcessTest, LobbyListsTheGamesOfTheLocalNetwork)
     auto one = HostCopy(config, "Listed", 2, "Host", DiscoraApplicationGuid);
     const auto listed = RunLobby({"list", "--wait", "1500"});
     EXPECT_EQ(listed, "Listed\t1/2\t" + LoopbackAddress(*one.service) + "\n");
+}
+
+} // namespace
+
+namespace {
+
+// Two network namespaces joined by a veth pair, made (and removed) by the
+// test, so a real broadcast search runs without touching the machine's own
+// interfaces.
+class NamespacePair
+{
+public:
+    NamespacePair()
+    {
+        const auto tag = QString::number(QCoreApplication::applicationPid() % 100000);
+        subnet = QStringLiteral("10.213.%1").arg(QCoreApplication::applicationPid() % 250);
+        a = "dsc" + tag + "a";
+        b = "dsc" + tag + "b";
+        const QString va = "dscv" + tag + "a", vb = "dscv" + tag + "b";
+        const std::vector<QStringList> steps{
+            {"netns", "add", a},
+            {"netns", "add", b},
+            {"link", "add", va, "netns", a, "type", "veth", "peer", "name", vb, "netns", b},
+            {"-n", a, "addr", "add", subnet + ".1/24", "broadcast", subnet + ".255", "dev", va},
+            {"-n", b, "addr", "add", subnet + ".2/24", "broadcast", subnet + ".255", "dev", vb},
+            {"-n", a, "link", "set", va, "up"},
+            {"-n", b, "link", "set", vb, "up"},
+            {"-n", a, "link", "set", "lo", "up"},
+            {"-n", b, "link", "set", "lo", "up"},
+        };
+        for (const auto& step : steps)
+            if (QProcess::execute("ip", step) != 0)
+                return;
+        made = true;
+    }
+    ~NamespacePair()
+    {
+        QProcess::execute("ip", {"netns", "del", a});
+        QProcess::execute("ip", {"netns", "del", b});
+    }
+    bool made = false;
+    QString a, b, subnet;
+};
+
+TEST_F(SessionProcessTest, ABroadcastSearchFindsAHostInAnotherNamespace)
+{
+    if (geteuid() != 0 || QStandardPaths::findExecutable("ip").isEmpty())
+        GTEST_SKIP() << "needs root and ip(8) to make network namespaces";
+    NamespacePair net;
+    if (!net.made)
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    // The real defaults and a real broadcast, inside the namespaces only.
+    environment.remove("DISCORA_DISCOVERY_TARGETS");
+    environment.remove("DISCORA_DISCOVERY_PORT");
+    Child host("ip",
+               {"netns", "exec", net.a, Peer(), "--lobby-create", "--session-name", "Across",
+                "--player-name", "Ann"},
+               environment);
+    ASSERT_EQ(host.Await("hosting "), std::optional<std::string>("28001"));
+
+    QProcess list;
+    list.setProcessEnvironment(environment);
+    list.start("ip", {"netns", "exec", net.b, Lobby(), "list", "--wait", "1500"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.state() == QProcess::NotRunning; }, 15000));
+    EXPECT_EQ(list.readAllStandardOutput().toStdString(),
+              "Across\t1/0\t" + net.subnet.toStdString() + ".1:28001\n");
+
+    Child guest("ip", {"netns", "exec", net.b, Peer(), "--lobby-join", "", "--player-name", "Bob"},
+                environment);
+    EXPECT_TRUE(guest.Await("joined "));
+    EXPECT_TRUE(host.Await("created "));
 }
 
 } // namespace
