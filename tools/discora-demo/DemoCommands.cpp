@@ -1,12 +1,10 @@
 #include "DemoCommands.h"
 
 #include "record/DemoFile.h"
+#include "record/DemoFileIo.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <ostream>
 
 namespace DemoCommands {
@@ -48,49 +46,23 @@ std::string Printable(std::string_view text, bool keepLines)
     return out;
 }
 
-// Reads at most one byte past a demo file's size: enough to tell that a
-// larger file is not one.
-bool ReadBounded(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
-{
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        error = "it is a folder";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bytes.resize(DemoFileSize + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        error = "read error";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return true;
-}
-
 int Show(const std::string& path, std::ostream& out, std::ostream& err)
 {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadBounded(path, bytes, error)) {
-        err << "discora-demo: cannot open " << path << ": " << error << "\n";
+    const std::optional<DemoReadResult> read = ReadDemoFileAt(path);
+    if (!read) {
+        err << "discora-demo: cannot read " << path << "\n";
         return 1;
     }
-    const DemoReadResult read = ReadDemoFile(bytes);
-    if (!read.check.ok()) {
-        err << "discora-demo: " << path << ": " << DemoFaultText(read.check) << "\n";
+    if (!read->check.ok()) {
+        err << "discora-demo: " << path << ": " << DemoFaultText(read->check) << "\n";
         return 1;
     }
-    const DemoFile& demo = *read.demo;
+    const DemoFile& demo = *read->demo;
     std::string comment = Printable(demo.comment, true);
     for (std::size_t at = comment.find('\n'); at != std::string::npos;
          at = comment.find('\n', at + 1))
         comment.insert(at + 1, "          ");
-    const DiscCounts score = CountDiscs(read.check.finalBoard);
+    const DiscCounts score = CountDiscs(read->check.finalBoard);
     out << "Title:    " << Printable(demo.title, false) << "\n"
         << "Credits:  " << Printable(demo.credits, false) << "\n"
         << "Comment:  " << comment << "\n"
