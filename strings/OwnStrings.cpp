@@ -15,6 +15,7 @@ constexpr OwnString kOwnStrings[] = {
 #include "strings/texts/extras.inc"
 #include "strings/texts/settings.inc"
 #include "strings/texts/net.inc"
+#include "strings/texts/record.inc"
 };
 // clang-format on
 

@@ -30,6 +30,9 @@ enum CommandId : int
     ID_MULTI_CHAT = 32806,
     ID_OPTION_PREFERENCES = 32807,
     ID_GAME_UNDO = 32812,
+    // Recording and replaying demo files; the game's own menus had no such items.
+    ID_GAME_RECORD = 32813,
+    ID_GAME_REPLAY = 32814,
 };
 
 // The three menus: playing the computer, taking part in another copy's

@@ -11,6 +11,7 @@
 #include "ui/NameLabel.h"
 #include "ui/PlayerNames.h"
 #include "ui/ProgramGlobals.h"
+#include "ui/RecordedGame.h"
 #include "ui/ReversiDlg.h"
 #include "ui/TurnAnimation.h"
 
@@ -107,11 +108,13 @@ void CReversiDlg::StartNewGame()
 
     if (!replayActive) {
         game.alternativeStart = options.altStartPos != 0;
-        if (recordNextGame)
+        if (recordNextGame) {
             game.StartRecording();
-        else
+            recordNextGame = false;
+        } else
             game.NewGame();
     }
+    RefreshRecordCheck();
 
     game.humanSide = yourColour;
     SetSkillLevel(game.searchDepth, false);
@@ -228,8 +231,8 @@ void CReversiDlg::OnMove(int x, int y)
 
 void CReversiDlg::OfferRecording()
 {
-    if (game.recording && recordingOffer)
-        recordingOffer();
+    SaveRecordedGame(game, this);
+    RefreshRecordCheck();
 }
 
 void CReversiDlg::HandleGameResult(int winnerSide, bool isDraw)
@@ -261,9 +264,10 @@ void CReversiDlg::HandleGameResult(int winnerSide, bool isDraw)
     playerData.RecordGameResult(GameResult::Lost, level);
 }
 
+// The request to record the next game is taken up when that game starts, so
+// one made during a game is kept for the next.
 void CReversiDlg::ShowGameOver()
 {
-    recordNextGame = false;
     gameOver = true;
     statusBar->SetText(0, WindowText(131));
     StopTurnIndicators();
@@ -309,7 +313,7 @@ void CReversiDlg::OnBoardClick(QPoint point)
 {
     const QPoint inView = point - boardView->pos();
     if (replayActive) {
-        StopReplay();
+        FinishReplay();
         return;
     }
     if (gameOver || game.board.sideToMove != game.humanSide || computerVsComputer)
@@ -325,7 +329,7 @@ bool CReversiDlg::OnKeyDown(int key, bool keypad)
                          (keypad && (key == Qt::Key_0 || key == Qt::Key_Insert));
     if (playKey) {
         if (replayActive) {
-            StopReplay();
+            FinishReplay();
         } else if (!gameOver && game.board.sideToMove == game.humanSide && !computerVsComputer) {
             const Move square = boardView->Cursor().Get();
             PlayLocalMove(square.x, square.y);
@@ -349,6 +353,11 @@ bool CReversiDlg::OnKeyDown(int key, bool keypad)
         break;
     default:
         return false;
+    }
+    // Every key the board takes stops a replay and does nothing else.
+    if (replayActive) {
+        FinishReplay();
+        return true;
     }
     if (gameOver)
         return false;
@@ -386,19 +395,9 @@ void CReversiDlg::OnTimer(int timerId)
             RefreshClockTexts();
         }
         break;
-    case TIMER_REPLAY: {
-        DemoRecord& record = game.demoRecord;
-        if (record.playbackIndex >= 0 && record.playbackIndex < record.moveCount &&
-            record.playbackIndex < DemoRecordMoves) {
-            const Move move = record.moves[record.playbackIndex];
-            OnMove(move.x, move.y);
-            ++record.playbackIndex;
-        }
-        if (record.playbackIndex >= record.moveCount || record.playbackIndex >= DemoRecordMoves ||
-            record.playbackIndex < 0)
-            StopReplay();
+    case TIMER_REPLAY:
+        StepReplay();
         break;
-    }
     default:
         break;
     }
@@ -434,6 +433,7 @@ void CReversiDlg::LoadGame()
     if (game.board.sideToMove != game.humanSide && game.moveCount > 0)
         game.RequestComputerMove();
     turnStart = Now();
+    RefreshRecordCheck();
 }
 
 void CReversiDlg::SaveGame()

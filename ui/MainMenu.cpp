@@ -82,6 +82,8 @@ void CMainMenu::BuildSingle()
     AddItem(game, ID_GAME_STATISTICS, 205, false);
     game->addSeparator();
     AddItem(game, ID_GAME_DEMO, 206, true);
+    AddItem(game, ID_GAME_RECORD, 1500, true);
+    AddItem(game, ID_GAME_REPLAY, 1501, false);
     game->addSeparator();
     AddItem(game, ID_GAME_EXIT, 207, false);
 

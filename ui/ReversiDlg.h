@@ -39,6 +39,8 @@ public:
     // The client area below the menu bar, whatever the stored placement says.
     static constexpr int ClientWidth = 421;
     static constexpr int ClientHeight = 505;
+    // One move of a recorded game a second: time to follow each turn.
+    static constexpr int ReplayPeriodMs = 1000;
 
     explicit CReversiDlg(QWidget* parent = nullptr);
     ~CReversiDlg() override;
@@ -103,8 +105,6 @@ public:
     void SetSessionLink(SessionLink link) { session = std::move(link); }
     // A chat line from the network: opens the chat window and shows it.
     void ReceiveChat(const std::string& text);
-    // Offers a recorded game for saving when it ends (demo recording).
-    void SetRecordingOffer(std::function<void()> offer) { recordingOffer = std::move(offer); }
     bool IsHost() const override { return session.isHost && session.isHost(); }
     bool IsSpectator() const override { return session.isSpectator && session.isSpectator(); }
 
@@ -134,6 +134,7 @@ public:
     QString ClockText(int side) const;
     QString NameText(int side) const;
     bool TurnAnimationPlaying(int side) const;
+    bool IsReplaying() const { return replayActive; }
     QWidget* ClientArea() const { return client; }
 
     // The clock in whole seconds of wall-clock time; tests may set their own.
@@ -180,6 +181,13 @@ private:
     bool ConfirmEndHosting();
     void ReturnToSinglePlay();
 
+    // Recorded games (ReversiDlgDemo.cpp).
+    void RefreshRecordCheck();
+    void OnRecordNextGame();
+    void OnReplayRecordedGame();
+    void StepReplay();
+    void FinishReplay();
+
     // Controller helpers (GameController.cpp).
     void PushDisplays();
     void RepaintWindow();
@@ -225,7 +233,6 @@ private:
 
     SessionLink session;
     CChatDlg* chatDlg = nullptr;
-    std::function<void()> recordingOffer;
 
     // Controller state.
     int32_t yourColour = 0;

@@ -14,6 +14,11 @@ void CReversiDlg::OnCommand(int commandId)
         SetSkillLevel(commandId - ID_GAME_EXIT, true);
         return;
     }
+    // Commands that replace or take back the game on the board end a replay
+    // first; a new game would otherwise keep the replayed position.
+    if (commandId == ID_GAME_NEW || commandId == ID_GAME_LOAD || commandId == ID_GAME_UNDO ||
+        commandId == ID_MULTI_START)
+        StopReplay();
     switch (commandId) {
     case ID_GAME_NEW:
         StartNewGame();
@@ -32,6 +37,12 @@ void CReversiDlg::OnCommand(int commandId)
         break;
     case ID_GAME_DEMO:
         ToggleComputerVsComputer();
+        break;
+    case ID_GAME_RECORD:
+        OnRecordNextGame();
+        break;
+    case ID_GAME_REPLAY:
+        OnReplayRecordedGame();
         break;
     case ID_GAME_EXIT:
         OnExit();

@@ -335,20 +335,20 @@ TEST_F(GermanTranslation, KeepsArgumentsMnemonicsShortcutsAndCreditMarkers)
 TEST_F(GermanTranslation, MnemonicsAreUniqueInEachMenuAndDialog)
 {
     const std::vector<std::vector<int>> groups = {
-        {200, 210, 240, 250},                          // menu bar
-        {201, 202, 203, 204, 205, 206, 207},           // Game, playing alone
-        {201, 207, 208},                               // Game, in a network game
-        {211, 212, 213, 214, 224, 228, 231, 232},      // Options
-        {215, 216, 217, 218, 219, 220, 221, 222, 223}, // Skill level
-        {225, 226, 227},                               // Who starts
-        {229, 230},                                    // Your color
-        {241, 242, 243},                               // Multiplayer
-        {251, 252, 253},                               // Help
-        {267, 268},                                    // statistics
-        {271, 272, 273},                               // new player
-        {1002, 1003, 1005},                            // help window
-        {1211, 1212, 1213, 1214, 1215},                // Player page
-        {1252, 1255},                                  // Setup page
+        {200, 210, 240, 250},                            // menu bar
+        {201, 202, 203, 204, 205, 206, 1500, 1501, 207}, // Game, playing alone
+        {201, 207, 208},                                 // Game, in a network game
+        {211, 212, 213, 214, 224, 228, 231, 232},        // Options
+        {215, 216, 217, 218, 219, 220, 221, 222, 223},   // Skill level
+        {225, 226, 227},                                 // Who starts
+        {229, 230},                                      // Your color
+        {241, 242, 243},                                 // Multiplayer
+        {251, 252, 253},                                 // Help
+        {267, 268},                                      // statistics
+        {271, 272, 273},                                 // new player
+        {1002, 1003, 1005},                              // help window
+        {1211, 1212, 1213, 1214, 1215},                  // Player page
+        {1252, 1255},                                    // Setup page
     };
     for (const std::vector<int>& group : groups) {
         std::map<QChar, int> taken;

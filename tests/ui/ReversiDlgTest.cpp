@@ -78,7 +78,8 @@ TEST(ReversiDlg, SingleMenuHasEveryItemAsWritten)
     EXPECT_EQ(popups[0]->title(), "&Game");
     EXPECT_EQ(ItemTexts(popups[0]),
               QStringList({"&New\tF2", "-", "&Save\tF9", "&Load\tF10", "-", "&Undo\tCtrl + Z", "-",
-                           "S&tatistics...\tCtrl + S", "-", "&Demo", "-", "&Exit\tF12"}));
+                           "S&tatistics...\tCtrl + S", "-", "&Demo", "&Record next game",
+                           "Re&play recorded game...", "-", "&Exit\tF12"}));
     EXPECT_EQ(popups[1]->title(), "&Options");
     EXPECT_EQ(ItemTexts(popups[1]),
               QStringList({"Show &possible moves\tF5", "&Mark last move\tF6", "So&und\tF7", "-",
