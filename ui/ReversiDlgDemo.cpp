@@ -56,6 +56,9 @@ void CReversiDlg::OnReplayRecordedGame()
 // Timer 502: the next move of the record, as if it had been made on the board.
 void CReversiDlg::StepReplay()
 {
+    // A tick already queued when the replay stopped plays nothing.
+    if (!replayActive)
+        return;
     DemoRecord& record = game.demoRecord;
     const int index = record.playbackIndex;
     if (index < 0 || index >= record.moveCount || index >= DemoRecordMoves) {

@@ -21,3 +21,10 @@ discora_add_test(NAME test_ui_window_silent
   LIBS discora_ui_window Qt6::Test
   LABELS ui QT
   TIMEOUT 60)
+# Recorded games: the save dialog, refused files, and a game recorded and
+# replayed through the window.
+discora_add_test(NAME test_ui_recorded_game
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RecordedGameTest.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
+  LIBS discora_ui_window Qt6::Test
+  LABELS ui QT
+  TIMEOUT 120)
