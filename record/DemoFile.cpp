@@ -2,6 +2,7 @@
 
 #include "record/DemoRecordFields.h"
 #include "settings/RecordFields.h"
+#include "strings/LocalStrings.h"
 
 #include <algorithm>
 
@@ -223,20 +224,28 @@ std::string FitDemoText(std::string_view text, std::size_t fieldSize)
 
 std::string DemoFaultText(const DemoCheck& check)
 {
-    const std::string move = std::to_string(check.moveNumber);
+    int id = 0;
     switch (check.fault) {
     case DemoFault::None:
         return {};
     case DemoFault::WrongSize:
-        return "This is not a demo file: a demo file is exactly 1197 bytes long.";
+        id = 1520;
+        break;
     case DemoFault::MoveCount:
-        return "The demo file is damaged: its number of moves is not between 0 and 60.";
+        id = 1521;
+        break;
     case DemoFault::FirstSide:
-        return "The demo file is damaged: the side that moves first is neither black nor white.";
+        id = 1522;
+        break;
     case DemoFault::OffBoard:
-        return "The demo file is damaged: move " + move + " is not on the board.";
+        id = 1523;
+        break;
     case DemoFault::IllegalMove:
-        return "The demo file is damaged: move " + move + " is not a legal move.";
+        id = 1524;
+        break;
     }
-    return {};
+    std::string text = LoadLocalString(id);
+    if (const std::size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(check.moveNumber));
+    return text;
 }

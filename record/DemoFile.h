@@ -77,6 +77,6 @@ std::size_t DemoTextSize(std::string_view text);
 // The longest leading part of `text` whose DemoTextSize is at most `fieldSize`.
 std::string FitDemoText(std::string_view text, std::size_t fieldSize);
 
-// The English reason for a refusal, for the terminal; the window shows its
-// own numbered texts.
+// Why a file is refused, in the player's language: the same numbered text in
+// the window and on the terminal.
 std::string DemoFaultText(const DemoCheck& check);

@@ -47,7 +47,7 @@ DemoLoad LoadRecordedGame(CGame& game, QWidget* parent)
     // Checked whole before anything changes: a refused file leaves the game
     // on the board as it was.
     if (!read->demo) {
-        ShowMessageBox(LoadLocalString(1513) + "\n\n" + DemoRefusalText(read->check), caption,
+        ShowMessageBox(LoadLocalString(1513) + "\n\n" + DemoFaultText(read->check), caption,
                        MB_ICONERROR);
         return DemoLoad::Unchanged;
     }
@@ -71,23 +71,4 @@ std::string DemoQuestionText(const DemoFile& demo)
 {
     return LoadLocalString(1514) + LoadLocalString(1515) + demo.title + LoadLocalString(1516) +
            demo.credits + LoadLocalString(1517) + demo.comment;
-}
-
-std::string DemoRefusalText(const DemoCheck& check)
-{
-    switch (check.fault) {
-    case DemoFault::None:
-        return {};
-    case DemoFault::WrongSize:
-        return LoadLocalString(1520);
-    case DemoFault::MoveCount:
-        return LoadLocalString(1521);
-    case DemoFault::FirstSide:
-        return LoadLocalString(1522);
-    case DemoFault::OffBoard:
-        return WindowText(1523, check.moveNumber).toStdString();
-    case DemoFault::IllegalMove:
-        return WindowText(1524, check.moveNumber).toStdString();
-    }
-    return {};
 }

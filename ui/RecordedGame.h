@@ -4,7 +4,6 @@
 
 class CGame;
 class QWidget;
-struct DemoCheck;
 struct DemoFile;
 
 // Recording and replaying whole games through demo files: the window's side
@@ -28,5 +27,3 @@ DemoLoad LoadRecordedGame(CGame& game, QWidget* parent);
 
 // "Do you want to play the following Demo?" with the file's texts.
 std::string DemoQuestionText(const DemoFile& demo);
-// Why a file was refused, in the player's language.
-std::string DemoRefusalText(const DemoCheck& check);

@@ -9,7 +9,6 @@
 #include "settings/RecordFields.h"
 #include "ui/BoardView.h"
 #include "ui/CommandIds.h"
-#include "ui/OwnStrings.h"
 #include "ui/RecordedGame.h"
 #include "ui/ReversiDlg.h"
 #include "ui/SaveDemoDlg.h"
@@ -126,17 +125,6 @@ TEST(RecordedGame, TheQuestionNamesTheFileAsWritten)
     demo.comment = "X";
     EXPECT_EQ(DemoQuestionText(demo),
               "Do you want to play the following Demo?\nTitle:\tT\nCredits:\tC\nComment:X");
-}
-
-TEST(RecordedGame, RefusalsSayWhatTheToolSays)
-{
-    for (const DemoFault fault : {DemoFault::WrongSize, DemoFault::MoveCount, DemoFault::FirstSide,
-                                  DemoFault::OffBoard, DemoFault::IllegalMove}) {
-        DemoCheck check;
-        check.fault = fault;
-        check.moveNumber = 17;
-        EXPECT_EQ(DemoRefusalText(check), DemoFaultText(check));
-    }
 }
 
 TEST(RecordedGame, SaveDialogAsksForTitleThenPlaceAndStaysOpen)
