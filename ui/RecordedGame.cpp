@@ -14,6 +14,14 @@ void SaveRecordedGame(CGame& game, QWidget* parent)
     if (!game.recording)
         return;
     game.recording = false;
+    // A record that would not replay (a position taken over from another
+    // copy during a multiplayer game) is not offered as a file.
+    const DemoCheck check = CheckDemoRecord(game.demoRecord, game.alternativeStart);
+    if (!check.ok()) {
+        ShowMessageBox(LoadLocalString(1512) + "\n\n" + DemoFaultText(check), LoadLocalString(111),
+                       MB_ICONERROR);
+        return;
+    }
     CSaveDemoDlg dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -224,6 +224,23 @@ TEST(RecordedGame, SavingWritesTheRecordAndReportsAFailure)
     }
 }
 
+TEST(RecordedGame, ARecordThatWouldNotReplayIsNotOffered)
+{
+    TempHome home;
+    MessageBoxRecorder boxes;
+    CGame game;
+    game.StartRecording();
+    ASSERT_TRUE(game.MakeMove(3, 2));
+    // A position adopted from elsewhere, as a spectator's board is.
+    game.SetBoard(MakeBoard({"A1", "H8"}, {"B1", "G8"}, BlackSide));
+    ASSERT_TRUE(game.MakeMove(2, 0));
+    SaveRecordedGame(game, nullptr);
+    EXPECT_FALSE(game.recording);
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"Failed to save demo.\n\nThe demo file is damaged: "
+                                       "move 2 is not a legal move."});
+}
+
 TEST(RecordedGame, AGameRecordedSavedAndReplayedEndsTheSame)
 {
     WindowFixture fixture;
