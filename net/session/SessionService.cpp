@@ -368,7 +368,8 @@ HRESULT CSessionService::EnumSessions(const DPSESSIONDESC2& filter, std::uint32_
     }
     if (!callback || filter.guidApplication.isNull())
         return DPERR_INVALIDPARAMS;
-    if (!d->browser || d->browsing != filter.guidApplication) {
+    const bool started = !d->browser || d->browsing != filter.guidApplication;
+    if (started) {
         std::string address;
         if (d->presetAddress) {
             address = *d->presetAddress;
@@ -402,7 +403,8 @@ HRESULT CSessionService::EnumSessions(const DPSESSIONDESC2& filter, std::uint32_
             break;
     }
     callback(nullptr, DPESC_TIMEDOUT);
-    if (!(flags & DPENUMSESSIONS_ASYNC))
+    // A one-off search ends here; one running in the background goes on.
+    if (started && !(flags & DPENUMSESSIONS_ASYNC))
         d->browser.reset();
     return DP_OK;
 }

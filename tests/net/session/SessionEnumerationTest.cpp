@@ -140,6 +140,39 @@ TEST(SessionEnumeration, ATypedAddressIsAskedDirectly)
     }
 }
 
+TEST(SessionEnumeration, ASynchronousSearchListensForItsTimeOut)
+{
+    const auto port = FreeUdpPort();
+    auto host = HostOn(port, "Waited for", 2);
+    auto browser = MakeService(LoopbackConfig({port}));
+    int asked = 0;
+    browser->SetAddressPrompt([&] {
+        ++asked;
+        return std::optional<std::string>("");
+    });
+    DPSESSIONDESC2 filter;
+    filter.guidApplication = TestApplication;
+    std::vector<std::string> names;
+    bool timedOut = false;
+    const auto collect = [&](const DPSESSIONDESC2* desc, std::uint32_t flags) {
+        if (flags & DPESC_TIMEDOUT)
+            timedOut = true;
+        else
+            names.push_back(desc->sessionName);
+        return true;
+    };
+    ASSERT_EQ(browser->EnumSessions(filter, 400, collect, DPENUMSESSIONS_ALL), DP_OK);
+    EXPECT_EQ(names, std::vector<std::string>{"Waited for"});
+    EXPECT_TRUE(timedOut);
+    // It does not stay running: the next search asks for the address again,
+    // and a one-off search beside a running one leaves that one running.
+    Sessions found;
+    ASSERT_EQ(Poll(*browser, found), DP_OK);
+    ASSERT_EQ(browser->EnumSessions(filter, 0, collect, DPENUMSESSIONS_ALL), DP_OK);
+    ASSERT_EQ(Poll(*browser, found), DP_OK);
+    EXPECT_EQ(asked, 2);
+}
+
 TEST(SessionEnumeration, PromptAndSearchControl)
 {
     auto browser = MakeService(LoopbackConfig({FreeUdpPort()}));
