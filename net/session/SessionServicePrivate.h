@@ -1,0 +1,70 @@
+#pragma once
+
+// What a CSessionService holds: the provider binding, the search, the hosted
+// session or the link to a host with the other players as the host reported
+// them, and the queue that Receive reads. The joining side's protocol lives
+// here; the host's in CSessionHost.
+
+#include "net/session/PeerLink.h"
+#include "net/session/SessionBrowser.h"
+#include "net/session/SessionHost.h"
+#include "net/session/SessionService.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+
+// Conversions between the interface's and the wire's forms.
+wire::Guid ToWire(const QUuid& id);
+QUuid FromWire(const wire::Guid& guid);
+DPSESSIONDESC2 FromWire(const wire::SessionDesc& desc);
+wire::SessionDesc ToWire(const DPSESSIONDESC2& desc);
+
+class CSessionServicePrivate
+{
+public:
+    explicit CSessionServicePrivate(const SessionConfig& c) : config(c) {}
+
+    struct Queued
+    {
+        DPID from;
+        DPID to;
+        wire::Bytes bytes;
+    };
+
+    bool Enqueue(DPID from, DPID to, wire::Bytes bytes);
+    bool Wait(const std::function<bool()>& done);
+    void Wake();
+    void OnClientFrame(const wire::Frame& frame);
+    void OnClientClosed();
+    void LoseHost();
+    void Reset();
+    CPeerLink::Limits Limits() const;
+
+    SessionConfig config;
+    bool initialized = false;
+    CSessionService::AddressPrompt prompt;
+    std::optional<std::string> presetAddress;
+    std::unique_ptr<CSessionBrowser> browser;
+    QUuid browsing;
+
+    std::unique_ptr<CSessionHost> host;
+    QPointer<CPeerLink> link; // to the host, on a joining copy
+    bool joined = false;      // welcomed by the host
+    bool lost = false;
+    std::optional<HRESULT> joinResult;
+    std::optional<HRESULT> playerResult;
+    wire::SessionDesc desc;
+    DPID localId = 0;
+    std::uint32_t localFlags = 0;
+    std::string localName;
+    std::map<DPID, wire::Player> roster; // the other players, on a joining copy
+
+    std::deque<Queued> queue;
+    std::size_t queuedBytes = 0;
+    QEventLoop* waiting = nullptr;
+};
