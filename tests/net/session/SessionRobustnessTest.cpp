@@ -5,6 +5,7 @@
 #include "net/session/WireFormat.h"
 
 #include <QNetworkDatagram>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
@@ -285,6 +286,61 @@ TEST_F(SessionRobustnessTest, SearchesAreAnsweredAtAMeasuredRateAndNeverLarger)
     EXPECT_GE(answers, 1);
     EXPECT_LE(answers, 10);
     ExpectHonestPairStillTalk();
+}
+
+// The other way round: a joining copy meets a host that misbehaves. It loses
+// the session, with the notice, and nothing worse.
+TEST(SessionClientRobustness, AHostThatFallsSilentOrSpeaksNonsenseIsLost)
+{
+    const SessionConfig config = LoopbackConfig({});
+    const auto frame = [](wire::FrameType type, const wire::Bytes& body) {
+        return Frame(type, body);
+    };
+    const std::vector<std::pair<std::string, QByteArray>> cases{
+        {"silence", {}},
+        {"garbage", QByteArray("\xff\xff\xff\xff", 4)},
+        {"an arrival with id 0",
+         frame(wire::FrameType::PlayerAdded, wire::EncodePlayer({0, 0, "Ghost"}))},
+        {"a message for someone else",
+         frame(wire::FrameType::Data, wire::EncodeAddressed({1, 999, {1}}))},
+        {"a handshake from the host", HelloFrame()},
+    };
+    for (const auto& [name, after] : cases) {
+        QTcpServer fake;
+        ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, 0));
+        QTcpSocket* peer = nullptr;
+        QObject::connect(&fake, &QTcpServer::newConnection, [&] {
+            peer = fake.nextPendingConnection();
+            wire::SessionDesc desc;
+            desc.application = ToGuid(TestApplication);
+            desc.name = "Fake";
+            peer->write(Frame(wire::FrameType::Welcome, wire::EncodeSessionDesc(desc)));
+            QObject::connect(peer, &QTcpSocket::readyRead, [&] {
+                // Accepts the player, then does what the case says.
+                if (!peer->readAll().contains(char(wire::FrameType::CreatePlayer)))
+                    return;
+                wire::Accepted accepted{{5, 0, "Me"}, {{1, DPPLAYER_SERVERPLAYER, "Fake host"}}};
+                peer->write(Frame(wire::FrameType::PlayerAccepted, wire::EncodeAccepted(accepted)));
+                peer->write(after);
+            });
+        });
+        Copy client;
+        client.service = MakeService(config);
+        DPSESSIONDESC2 desc;
+        desc.guidApplication = TestApplication;
+        desc.hostAddress = "127.0.0.1:" + std::to_string(fake.serverPort());
+        ASSERT_EQ(client.service->Open(desc, DPOPEN_JOIN), DP_OK) << name;
+        ASSERT_EQ(client.service->CreatePlayer(client.id, "Me", 0), DP_OK) << name;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                client.Drain();
+                return !client.Notices(DPSYS_SESSIONLOST).empty();
+            },
+            config.silenceTimeoutMs * 4))
+            << name;
+        EXPECT_EQ(client.Notices(DPSYS_DESTROYPLAYERORGROUP).size(), 1u) << name;
+        EXPECT_TRUE(client.Notices(DPSYS_CREATEPLAYERORGROUP).empty()) << name;
+    }
 }
 
 } // namespace
