@@ -158,6 +158,7 @@ void FanOutToSpectators(benchmark::State& state)
     if (!latencies.empty()) {
         std::sort(latencies.begin(), latencies.end());
         state.counters["median_ms"] = latencies[latencies.size() / 2];
+        state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100];
         state.counters["worst_ms"] = latencies.back();
     }
     state.counters["host_rss_kib"] = static_cast<double>(after);
