@@ -100,6 +100,10 @@ void CReversiDlg::ShowTurnText()
 
 void CReversiDlg::StartNewGame()
 {
+    // Only the start of a replay keeps the position it has set up; any other
+    // new game (command, console, network) ends a replay first.
+    if (replayActive && !replayStarting)
+        StopReplay();
     if (multiplayerActive) {
         if (session.startMultiplayerGame)
             session.startMultiplayerGame();

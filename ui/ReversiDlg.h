@@ -244,6 +244,8 @@ private:
     bool levelOfferPending = false;
     bool recordNextGame = false;
     bool replayActive = false;
+    // Set while the replay's own new game starts.
+    bool replayStarting = false;
     int64_t blackTotal = 0;
     int64_t whiteTotal = 0;
     int64_t blackDisplay = 0;

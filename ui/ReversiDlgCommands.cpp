@@ -15,9 +15,8 @@ void CReversiDlg::OnCommand(int commandId)
         return;
     }
     // Commands that replace or take back the game on the board end a replay
-    // first; a new game would otherwise keep the replayed position.
-    if (commandId == ID_GAME_NEW || commandId == ID_GAME_LOAD || commandId == ID_GAME_UNDO ||
-        commandId == ID_MULTI_START)
+    // first.
+    if (commandId == ID_GAME_LOAD || commandId == ID_GAME_UNDO || commandId == ID_MULTI_START)
         StopReplay();
     switch (commandId) {
     case ID_GAME_NEW:

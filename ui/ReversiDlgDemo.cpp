@@ -46,7 +46,9 @@ void CReversiDlg::OnReplayRecordedGame()
         return;
     }
     replayActive = true;
+    replayStarting = true;
     StartNewGame();
+    replayStarting = false;
     // A replayed game is not the player's: nothing is counted, nothing offered.
     statsExcluded = true;
     RefreshRecordCheck();

@@ -411,6 +411,31 @@ TEST(RecordedGame, AClickOrAKeyStopsTheReplayAndThePlayerGoesOn)
     }
 }
 
+TEST(RecordedGame, ANewGameFromAnywhereEndsTheReplay)
+{
+    WindowFixture fixture;
+    fixture.UseFastBoard();
+    CReversiDlg& window = fixture.Open();
+    const auto file = fixture.home.Root() / "game.dcd";
+    ASSERT_TRUE(WriteDemoFileAt(file, DemoOf(GameWithPasses)));
+    // By the menu, and as the console's !NEW or the network start one.
+    const std::vector<std::function<void()>> starts = {[&] { fixture.Choose(ID_GAME_NEW); },
+                                                       [&] { window.StartNewGame(); }};
+    for (const auto& start : starts) {
+        WhenFileDialogOpens(file);
+        fixture.Choose(ID_GAME_REPLAY);
+        ASSERT_TRUE(window.IsReplaying());
+        for (int i = 0; i < 5; ++i)
+            window.OnTimer(TIMER_REPLAY);
+        start();
+        EXPECT_FALSE(window.IsReplaying());
+        EXPECT_EQ(window.CounterText(BlackSide) + window.CounterText(WhiteSide), "22");
+        EXPECT_TRUE(IsValidBoard(window.Game().board));
+        window.OnTimer(TIMER_REPLAY);
+        EXPECT_EQ(window.CounterText(BlackSide) + window.CounterText(WhiteSide), "22");
+    }
+}
+
 TEST(RecordedGame, RecordingIsArmedForTheNextGameAndCanBeTakenBack)
 {
     WindowFixture fixture;
