@@ -1,0 +1,409 @@
+#include "net/NetSession.h"
+
+#include "net/ApplicationGuid.h"
+#include "net/NetWindow.h"
+#include "net/session/LobbyClient.h"
+#include "net/session/SessionService.h"
+#include "settings/MessageBox.h"
+#include "settings/RecordFields.h"
+#include "settings/TextCase.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const char* const Title = "Discora 2001";
+
+// Keep-alive and host migration, as every session of the game is described;
+// the service keeps the link alive either way.
+constexpr uint32_t SessionFlags = DPSESSION_KEEPALIVE | DPSESSION_MIGRATEHOST;
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+} // namespace
+
+CNetSession::CNetSession(const SessionConfig& sessionConfig,
+                         std::optional<DPLCONNECTION> lobbyLaunch)
+    : config(sessionConfig), launchSettings(std::move(lobbyLaunch))
+{}
+
+CNetSession::~CNetSession()
+{
+    Disconnect();
+}
+
+HRESULT CNetSession::NewService()
+{
+    service = std::make_unique<CSessionService>(config);
+    return DP_OK;
+}
+
+HRESULT CNetSession::Connect(CNetWindow& window)
+{
+    Disconnect();
+    version = VersionInfo{};
+    isHost = false;
+    isSpectator = false;
+
+    if (launchSettings) {
+        // A lobby's hand-over on the command line serves the first connect
+        // only; later ones go through the wizard like any other start.
+        DPLCONNECTION settings = *launchSettings;
+        launchSettings.reset();
+        lobby = std::make_unique<CLobbyClient>(DiscoraApplicationGuid, settings, config);
+        const HRESULT result = ConnectWithLobby(window, settings);
+        if (!Succeeded(result)) {
+            Disconnect();
+            return result == DPERR_USERCANCEL ? E_ABORT : result;
+        }
+    } else {
+        const int result = window.RunMultiplayerWizard(*this);
+        if (result == 3) {
+            Disconnect();
+            return E_ABORT;
+        }
+        if (result == 4 || !service || localId == 0) {
+            Disconnect();
+            ShowMessageBox("Multiplayer connect failed. Returning to singleplayer mode.", Title,
+                           MB_OK | MB_ICONERROR);
+            return E_FAIL;
+        }
+    }
+    AddOwnEntry();
+    if (isHost)
+        SetSessionUserFields(static_cast<uint32_t>(participants.size()), 1);
+    return DP_OK;
+}
+
+void CNetSession::AddOwnEntry()
+{
+    participants.push_back({LocalPlayerName, localId, ParticipantPlayer});
+}
+
+void CNetSession::Disconnect()
+{
+    if (service) {
+        if (localId != 0)
+            service->DestroyPlayer(localId);
+        service->Close();
+    }
+    lobby.reset();
+    service.reset();
+    participants.clear();
+    gamesFound.clear();
+    localId = 0;
+    opponentId = 0;
+    participantCount = 0;
+}
+
+HRESULT CNetSession::ConnectWithLobby(CNetWindow& window, DPLCONNECTION settings)
+{
+    isHost = (settings.dwFlags & DPLCONNECTION_CREATESESSION) != 0;
+    settings.sessionDesc.dwFlags = SessionFlags;
+    lobby->SetConnectionSettings(0, 0, settings);
+
+    HRESULT result = DP_OK;
+    if (isHost) {
+        result = lobby->ConnectEx(0, service);
+    } else {
+        result = window.RunLobbyStatus(false, [this]() -> std::optional<HRESULT> {
+            const HRESULT status = lobby->ConnectEx(DPCONNECT_RETURNSTATUS, service);
+            if (status == DPERR_CONNECTING)
+                return std::nullopt;
+            return status;
+        });
+    }
+    if (!Succeeded(result))
+        return result;
+    if (!service)
+        return E_FAIL;
+
+    // A lobby may hand over a longer name than the game keeps.
+    LocalPlayerName = FitText(settings.playerShortName, NetNameSize);
+    // The host is the server player, as in a game created from the dialog,
+    // so its peers can tell its messages from anybody else's.
+    return service->CreatePlayer(localId, LocalPlayerName, isHost ? DPPLAYER_SERVERPLAYER : 0);
+}
+
+HRESULT CNetSession::WaitForLobby(CNetWindow& window)
+{
+    lobby = std::make_unique<CLobbyClient>(DiscoraApplicationGuid, std::nullopt, config);
+    HRESULT result = lobby->WaitForConnectionSettings(0);
+    if (!Succeeded(result)) {
+        lobby.reset();
+        return result;
+    }
+
+    std::vector<uint8_t> buffer(64);
+    result = window.RunLobbyStatus(true, [this, &buffer]() -> std::optional<HRESULT> {
+        // A bounded number of lobby messages per tick keeps the window alive.
+        for (int read = 0; read < 64; ++read) {
+            uint32_t flags = 0;
+            auto size = static_cast<uint32_t>(buffer.size());
+            const HRESULT status = lobby->ReceiveLobbyMessage(0, 0, flags, buffer.data(), size);
+            if (status == DPERR_BUFFERTOOSMALL) {
+                if (size > MaxMessageBytes)
+                    return E_OUTOFMEMORY;
+                buffer.resize(size);
+                continue;
+            }
+            if (status == DPERR_NOMESSAGES)
+                return std::nullopt;
+            if (!Succeeded(status))
+                return status;
+            if ((flags & DPLMSG_SYSTEM) && size >= 4 &&
+                static_cast<uint32_t>(GetInt32(std::span(buffer).first(4), 0)) ==
+                    DPLSYS_NEWCONNECTIONSETTINGS)
+                return DP_OK;
+        }
+        return std::nullopt;
+    });
+
+    DPLCONNECTION settings;
+    if (Succeeded(result))
+        result = lobby->GetConnectionSettings(0, settings);
+    if (!Succeeded(result)) {
+        lobby->WaitForConnectionSettings(DPLWAIT_CANCEL);
+        lobby.reset();
+        return result;
+    }
+    return ConnectWithLobby(window, settings);
+}
+
+bool CNetSession::SetSessionUserFields(uint32_t user1, uint32_t user2)
+{
+    if (!isHost)
+        return true;
+    if (!service)
+        return false;
+    DPSESSIONDESC2 desc;
+    if (!Succeeded(service->GetSessionDesc(desc)))
+        return false;
+    desc.dwUser1 = user1;
+    desc.dwUser2 = user2;
+    if (!Succeeded(service->SetSessionDesc(desc, 0))) {
+        ShowMessageBox("SetSessionDesc FAILED", Title, MB_OK);
+        return false;
+    }
+    participantCount = user1;
+    return true;
+}
+
+HRESULT CNetSession::ListConnections(std::vector<ConnectionChoice>& choices,
+                                     std::size_t& preselected)
+{
+    choices.clear();
+    CSessionService lister(config);
+    const HRESULT result = lister.EnumConnections(
+        DiscoraApplicationGuid,
+        [this, &choices](const QByteArray& connection, const std::string& name) {
+            // Only a provider that can be bound here is offered.
+            CSessionService probe(config);
+            if (Succeeded(probe.InitializeConnection(connection, 0)))
+                choices.push_back({name, connection});
+            return true;
+        },
+        0);
+    if (!Succeeded(result))
+        return result;
+    choices.push_back({"Wait for Lobby Connection", {}});
+    std::stable_sort(
+        choices.begin(), choices.end(),
+        [](const ConnectionChoice& a, const ConnectionChoice& b) { return a.name < b.name; });
+    preselected = 0;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (StartsWithNoCase(choices[i].name, LastConnection)) {
+            preselected = i;
+            break;
+        }
+    }
+    return DP_OK;
+}
+
+int CNetSession::UseConnection(CNetWindow& window, const std::string& playerName,
+                               const ConnectionChoice& choice)
+{
+    const std::string name = FitText(playerName, NetNameSize);
+    if (name.empty()) {
+        ShowMessageBox("You must enter a valid player name.", Title, MB_OK);
+        return 0;
+    }
+    LocalPlayerName = name;
+    LastConnection = choice.name;
+
+    if (choice.data.isEmpty()) {
+        const HRESULT result = WaitForLobby(window);
+        if (result == DPERR_USERCANCEL)
+            return 0;
+        return Succeeded(result) ? 5 : 4;
+    }
+    service.reset();
+    NewService();
+    if (!Succeeded(service->InitializeConnection(choice.data, 0))) {
+        service.reset();
+        return 4;
+    }
+    service->SetAddressPrompt([&window] { return window.PromptForAddress(); });
+    return 1;
+}
+
+HRESULT CNetSession::RefreshGames(std::vector<GameChoice>& games)
+{
+    games.clear();
+    gamesFound.clear();
+    if (!service)
+        return E_FAIL;
+    DPSESSIONDESC2 filter;
+    filter.guidApplication = DiscoraApplicationGuid;
+    const HRESULT result = service->EnumSessions(
+        filter, 0,
+        [this](const DPSESSIONDESC2* desc, uint32_t flags) {
+            if ((flags & DPESC_TIMEDOUT) || !desc)
+                return false;
+            gamesFound.push_back(*desc);
+            return true;
+        },
+        DPENUMSESSIONS_ALL | DPENUMSESSIONS_ASYNC);
+    if (!Succeeded(result)) {
+        gamesFound.clear();
+        return result;
+    }
+    for (const DPSESSIONDESC2& desc : gamesFound) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%s (%u/%u)", desc.sessionName.c_str(),
+                      static_cast<unsigned>(desc.dwCurrentPlayers),
+                      static_cast<unsigned>(desc.dwMaxPlayers));
+        games.push_back({desc.guidInstance, FitText(text, sizeof text)});
+    }
+    return DP_OK;
+}
+
+HRESULT CNetSession::StopSearch()
+{
+    if (!service)
+        return E_FAIL;
+    DPSESSIONDESC2 filter;
+    filter.guidApplication = DiscoraApplicationGuid;
+    return service->EnumSessions(filter, 0, {}, DPENUMSESSIONS_STOPASYNC);
+}
+
+HRESULT CNetSession::JoinGame(const std::optional<QUuid>& instance)
+{
+    const auto found =
+        std::find_if(gamesFound.begin(), gamesFound.end(), [&](const DPSESSIONDESC2& desc) {
+            return instance && desc.guidInstance == *instance;
+        });
+    if (!instance || found == gamesFound.end()) {
+        ShowMessageBox("There are no games to join. You can create a game by clicking the create "
+                       "button",
+                       Title, MB_OK);
+        return DPERR_USERCANCEL;
+    }
+    if (!service)
+        return E_FAIL;
+    isHost = false;
+    HRESULT result = service->Open(*found, DPOPEN_JOIN);
+    if (!Succeeded(result))
+        return result;
+
+    isSpectator = false;
+    uint32_t playerFlags = 0;
+    DPSESSIONDESC2 desc;
+    if (Succeeded(service->GetSessionDesc(desc)) && desc.dwUser1 >= 2 && desc.dwUser2 == 1) {
+        if (ShowMessageBox("A game is currently being played on this server.\r\nDo you want to "
+                           "join as a spectator?",
+                           Title, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            service->Close();
+            return DPERR_USERCANCEL;
+        }
+        isSpectator = true;
+        playerFlags = DPPLAYER_SPECTATOR;
+    }
+    result = service->CreatePlayer(localId, LocalPlayerName, playerFlags);
+    if (!Succeeded(result)) {
+        localId = 0;
+        service->Close();
+    }
+    return result;
+}
+
+HRESULT CNetSession::CreateGame(const std::string& name, bool useProtocol, uint32_t maxSpectators)
+{
+    if (!service)
+        return E_FAIL;
+    GameName = FitText(name, MaxSessionNameBytes + 1);
+    UseProtocol = useProtocol;
+    DPSESSIONDESC2 desc;
+    desc.dwFlags = SessionFlags | (useProtocol ? DPSESSION_DIRECTPLAYPROTOCOL : 0);
+    desc.guidApplication = DiscoraApplicationGuid;
+    desc.dwMaxPlayers = 2 + maxSpectators;
+    desc.sessionName = GameName;
+    desc.dwUser1 = 1;
+    desc.dwUser2 = 1;
+    isHost = true;
+    HRESULT result = service->Open(desc, DPOPEN_CREATE);
+    if (!Succeeded(result))
+        return result;
+    result = service->CreatePlayer(localId, LocalPlayerName, DPPLAYER_SERVERPLAYER);
+    if (!Succeeded(result)) {
+        localId = 0;
+        service->Close();
+    }
+    participantCount = 1;
+    return result;
+}
+
+bool CNetSession::Send(DPID to, std::span<const uint8_t> message)
+{
+    if (!service || localId == 0)
+        return false;
+    return Succeeded(
+        service->Send(localId, to, 0, message.data(), static_cast<uint32_t>(message.size())));
+}
+
+bool CNetSession::SendMove(int x, int y, const std::string& clockText)
+{
+    return Send(DPID_ALLPLAYERS, EncodeMove({x, y, clockText}));
+}
+
+bool CNetSession::SendStartGame(bool altStartPos, int firstSide, int hostColour)
+{
+    return Send(DPID_ALLPLAYERS,
+                EncodeStartGame({altStartPos, firstSide, hostColour == 0 ? 1 : 0}));
+}
+
+bool CNetSession::SendReady(bool ready)
+{
+    return Send(DPID_ALLPLAYERS, EncodeReady({LocalPlayerName, ready}));
+}
+
+bool CNetSession::SendPlayerHello()
+{
+    return Send(DPID_ALLPLAYERS, EncodePlayerHello({LocalPlayerName}));
+}
+
+bool CNetSession::SendChatText(const std::string& text)
+{
+    if (!service || localId == 0)
+        return false;
+    return Succeeded(service->SendChatMessage(localId, DPID_ALLPLAYERS, 0, text));
+}
+
+std::vector<std::string> CNetSession::ParticipantNames() const
+{
+    std::vector<std::string> names;
+    for (const ParticipantEntry& entry : participants)
+        names.push_back(entry.name);
+    return names;
+}
+
+std::vector<std::string> CNetSession::HostAddresses() const
+{
+    if (!service || !isHost)
+        return {};
+    return service->HostAddresses();
+}

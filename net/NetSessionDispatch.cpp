@@ -1,0 +1,338 @@
+#include "net/NetSession.h"
+
+#include "net/NetWindow.h"
+#include "net/session/SessionNotices.h"
+#include "net/session/SessionService.h"
+#include "settings/MessageBox.h"
+#include "settings/TextCase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+// The receiving half of the session: the drain and the two dispatchers. A
+// peer is trusted with nothing: a message of the wrong size is no message,
+// the host's messages count only from the host's player, and a move only from
+// the player whose turn it is.
+
+namespace {
+
+const char* const Title = "Discora 2001";
+
+// A drain reads at most this many messages, so a peer that floods cannot keep
+// the window from its own work; the rest wait for the next drain.
+constexpr int MessagesPerDrain = 256;
+// The host's list is trusted, but its length is still bounded.
+constexpr std::size_t MaxParticipants = 1024;
+
+bool IsHostOnlyType(uint32_t type)
+{
+    switch (type) {
+    case MSG_START_GAME:
+    case MSG_PLAYER_HELLO:
+    case MSG_NAME_REJECTED:
+    case MSG_SPECTATOR_SETUP:
+    case MSG_POSITION:
+    case MSG_PLAYER_LIST_BEGIN:
+    case MSG_PLAYER_LIST_ENTRY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+HRESULT CNetSession::PumpMessages(CNetWindow& window)
+{
+    if (!service)
+        return E_FAIL;
+    if (draining)
+        return DP_OK;
+    draining = true;
+    struct DrainEnd
+    {
+        bool& flag;
+        ~DrainEnd() { flag = false; }
+    } drainEnd{draining};
+
+    for (int read = 0; read < MessagesPerDrain; ++read) {
+        // A move being shown, a controller step or its box: the rest waits.
+        if (!window.ReadyForMessages())
+            return DP_OK;
+        if (receiveBuffer.empty())
+            receiveBuffer.resize(512);
+        DPID from = 0;
+        DPID to = 0;
+        auto size = static_cast<uint32_t>(receiveBuffer.size());
+        HRESULT result = service->Receive(from, to, DPRECEIVE_ALL, receiveBuffer.data(), size);
+        if (result == DPERR_BUFFERTOOSMALL) {
+            try {
+                receiveBuffer.resize(size);
+            } catch (const std::bad_alloc&) {
+                return E_OUTOFMEMORY;
+            }
+            --read;
+            continue;
+        }
+        if (result == DPERR_NOMESSAGES)
+            return DP_OK;
+        if (!Succeeded(result))
+            return result;
+        const std::span<const uint8_t> message(receiveBuffer.data(), size);
+        result = from == DPID_SYSMSG ? HandleSystemMessage(window, message, to)
+                                     : HandleGameMessage(window, message, from, to);
+        if (!Succeeded(result))
+            return result;
+        // A handler may have closed the session.
+        if (!service)
+            return E_FAIL;
+    }
+    return DP_OK;
+}
+
+bool CNetSession::IsHostPlayer(DPID id) const
+{
+    uint32_t flags = 0;
+    return service && id != DPID_SYSMSG && id != localId &&
+           Succeeded(service->GetPlayerFlags(id, flags)) && (flags & DPPLAYER_SERVERPLAYER);
+}
+
+DPID CNetSession::SpectatedOpponent() const
+{
+    if (OpponentName.empty())
+        return 0;
+    for (const ParticipantEntry& entry : participants)
+        if (entry.kind == ParticipantPlayer && entry.name == OpponentName &&
+            !IsHostPlayer(entry.playerId))
+            return entry.playerId;
+    return 0;
+}
+
+bool CNetSession::IsMover(const CNetWindow& window, DPID from) const
+{
+    const int side = window.CurrentBoard().sideToMove;
+    if (isSpectator)
+        return side == spectatedHostColour ? IsHostPlayer(from)
+                                           : from != 0 && from == SpectatedOpponent();
+    if (side == window.OwnColour())
+        return false;
+    if (isHost)
+        return from != 0 && from == opponentId;
+    return IsHostPlayer(from);
+}
+
+HRESULT CNetSession::HandleGameMessage(CNetWindow& window, std::span<const uint8_t> message,
+                                       DPID from, DPID /*to*/)
+{
+    const std::optional<uint32_t> type = NetMessageTypeOf(message);
+    if (!type || from == localId)
+        return DP_OK;
+    if (IsHostOnlyType(*type) && (isHost || !IsHostPlayer(from)))
+        return DP_OK;
+
+    switch (*type) {
+    case MSG_MOVE:
+        if (const auto move = DecodeMove(message); move && IsMover(window, from)) {
+            const int side = window.CurrentBoard().sideToMove;
+            if (window.PlayRemoteMove(move->x, move->y) && !move->clockText.empty())
+                window.SetClockOfSide(side, move->clockText);
+        }
+        break;
+    case MSG_START_GAME:
+        if (const auto start = DecodeStartGame(message)) {
+            if (window.NewGameDialogOpen())
+                window.NewGameStarting();
+            // A spectator takes the host's colour, so names and clocks stand
+            // by the right side.
+            const int colour = isSpectator ? 1 - start->receiverColour : start->receiverColour;
+            window.StartHostedGame(start->altStartPos, start->firstSide, colour);
+        }
+        break;
+    case MSG_READY:
+        // Only the two players have ready boxes.
+        if (const auto ready = DecodeReady(message);
+            ready && (IsHostPlayer(from) || (isHost && from == opponentId)) &&
+            window.NewGameDialogOpen())
+            window.NewGameReadyReceived(ready->name, ready->ready);
+        break;
+    case MSG_PLAYER_HELLO:
+        if (const auto hello = DecodePlayerHello(message)) {
+            if (window.NewGameDialogOpen())
+                window.NewGameHelloReceived(hello->name);
+            OpponentName = hello->name;
+        }
+        break;
+    case MSG_NAME_REJECTED:
+        if (const auto rejected = DecodeNameRejected(message)) {
+            ShowMessageBox(rejected->text, Title, MB_OK | MB_ICONINFORMATION);
+            window.CancelSetupWindow();
+        }
+        break;
+    case MSG_SPECTATOR_SETUP:
+        if (const auto setup = DecodeSpectatorSetup(message)) {
+            window.SpectatorStatus("Waiting for gameboard...");
+            LocalPlayerName = setup->hostName;
+            OpponentName = setup->opponentName;
+            window.RefreshPlayerNames();
+            if (isSpectator) {
+                spectatedHostColour = setup->hostColour;
+                window.StartSpectating(setup->altStartPos, setup->hostColour);
+            }
+        }
+        break;
+    case MSG_POSITION:
+        if (const auto position = DecodePosition(message); position && isSpectator) {
+            window.SpectatorStatus("Ready!");
+            window.ReplacePosition(position->board);
+            window.SpectatorDone();
+        }
+        break;
+    case MSG_PLAYER_LIST_BEGIN:
+        if (DecodePlayerListBegin(message))
+            participants.clear();
+        break;
+    case MSG_PLAYER_LIST_ENTRY:
+        if (const auto entry = DecodePlayerListEntry(message);
+            entry && participants.size() < MaxParticipants) {
+            participants.push_back({entry->name, entry->playerId, entry->kind});
+            window.RefreshOnlinePlayers();
+        }
+        break;
+    case MSG_VERSION_INFO:
+        if (const auto block = DecodeVersionInfo(message)) {
+            version = *block;
+            if (const std::string warning = UpgradeWarningText(version); !warning.empty()) {
+                ShowMessageBox(warning, Title, MB_OK | MB_ICONWARNING);
+                window.CancelSetupWindow();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return DP_OK;
+}
+
+HRESULT CNetSession::HandleSystemMessage(CNetWindow& window, std::span<const uint8_t> notice,
+                                         DPID /*to*/)
+{
+    switch (NoticeType(notice)) {
+    case DPSYS_CREATEPLAYERORGROUP:
+        PlayerArrived(window, notice);
+        return DP_OK;
+    case DPSYS_DESTROYPLAYERORGROUP:
+        PlayerLeft(window, notice);
+        return DP_OK;
+    case DPSYS_SESSIONLOST:
+        if (isHost)
+            return E_FAIL;
+        window.OnSessionLost();
+        return DP_OK;
+    case DPSYS_CHAT: {
+        DPMSG_CHAT chat;
+        if (DecodeNotice(notice, chat))
+            window.ReceiveChat(chat.text);
+        return DP_OK;
+    }
+    default:
+        return DP_OK;
+    }
+}
+
+void CNetSession::PlayerArrived(CNetWindow& window, std::span<const uint8_t> notice)
+{
+    DPMSG_CREATEPLAYERORGROUP arrival;
+    if (!DecodeNotice(notice, arrival) || participants.size() >= MaxParticipants)
+        return;
+    uint32_t flags = arrival.dwFlags;
+    service->GetPlayerFlags(arrival.dpId, flags);
+    const uint32_t kind = (flags & DPPLAYER_SPECTATOR) ? ParticipantSpectator : ParticipantPlayer;
+
+    const bool nameTaken =
+        std::any_of(participants.begin(), participants.end(), [&](const ParticipantEntry& entry) {
+            return EqualNoCase(entry.name, arrival.shortName);
+        });
+    participants.push_back({arrival.shortName, arrival.dpId, kind});
+    // Written after the newcomer is in the list, so that a copy joining next
+    // sees the players already there and is asked about watching.
+    if (isHost)
+        SetSessionUserFields(static_cast<uint32_t>(participants.size()), 1);
+
+    if (isHost && nameTaken) {
+        Send(arrival.dpId, EncodeNameRejected({NameRejectedText}));
+        return;
+    }
+    window.Beep();
+
+    if (isHost && kind == ParticipantSpectator) {
+        const GameBoard board = window.CurrentBoard();
+        if (!Send(arrival.dpId, EncodeSpectatorSetup({window.AltStartPos(), window.OwnColour(),
+                                                      LocalPlayerName, OpponentName})))
+            return;
+        if (!Send(arrival.dpId, EncodePosition({board})))
+            return;
+    }
+    Send(arrival.dpId, EncodeVersionInfo(version));
+
+    if (isHost && kind == ParticipantPlayer && opponentId == 0)
+        opponentId = arrival.dpId;
+    // A further player is neither the opponent nor a spectator: it only watches the list.
+    if (isHost && window.NewGameDialogOpen() &&
+        (kind == ParticipantSpectator || arrival.dpId == opponentId))
+        window.NewGameParticipantArrived(arrival.shortName, kind);
+    if (isHost)
+        BroadcastParticipantList(DPID_ALLPLAYERS, 0);
+    window.RefreshOnlinePlayers();
+}
+
+void CNetSession::PlayerLeft(CNetWindow& window, std::span<const uint8_t> notice)
+{
+    DPMSG_DESTROYPLAYERORGROUP departure;
+    if (!DecodeNotice(notice, departure))
+        return;
+    const auto entry =
+        std::find_if(participants.begin(), participants.end(),
+                     [&](const ParticipantEntry& e) { return e.playerId == departure.dpId; });
+    const uint32_t kind = entry != participants.end() ? entry->kind : ParticipantPlayer;
+    // Only one of the game's two players ends it; a copy turned away for its
+    // name, or any other, leaves without touching the game.
+    bool playerOfTheGame = false;
+    if (isHost)
+        playerOfTheGame = departure.dpId == opponentId;
+    else if (departure.dwFlags & DPPLAYER_SERVERPLAYER)
+        playerOfTheGame = true;
+    else if (isSpectator)
+        playerOfTheGame = departure.dpId == SpectatedOpponent();
+
+    if (isHost) {
+        if (entry != participants.end())
+            participants.erase(entry);
+        BroadcastParticipantList(DPID_ALLPLAYERS, 1);
+        window.RefreshOnlinePlayers();
+        SetSessionUserFields(static_cast<uint32_t>(participants.size()), 1);
+    }
+    if (kind != ParticipantPlayer || !playerOfTheGame)
+        return;
+    if (!isHost) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s left the  game.", departure.shortName.c_str());
+        ShowMessageBox(text, Title, MB_OK | MB_ICONINFORMATION);
+    }
+    OpponentName.clear();
+    if (isHost)
+        opponentId = 0;
+    window.LeaveMultiplayerGame();
+}
+
+HRESULT CNetSession::BroadcastParticipantList(DPID to, uint32_t reason)
+{
+    if (!isHost)
+        return DP_OK;
+    if (!Send(to, EncodePlayerListBegin({reason, static_cast<uint32_t>(participants.size())})))
+        return E_FAIL;
+    for (const ParticipantEntry& entry : participants)
+        if (!Send(to, EncodePlayerListEntry({entry.playerId, entry.kind, entry.name})))
+            return E_FAIL;
+    return DP_OK;
+}

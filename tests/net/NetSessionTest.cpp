@@ -1,0 +1,471 @@
+#include "FakeNetWindow.h"
+#include "support/MessageBoxRecorder.h"
+
+#include "net/ApplicationGuid.h"
+#include "net/session/SessionNotices.h"
+#include "net/session/SessionService.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <list>
+#include <memory>
+
+namespace {
+
+SessionConfig LoopbackConfig()
+{
+    SessionConfig config;
+    config.hostPort = 0;
+    config.discoveryTargets = {"127.0.0.1"};
+    return config;
+}
+
+struct Copy
+{
+    Copy() : session(LoopbackConfig()), window(session) {}
+    CNetSession session;
+    CFakeNetWindow window;
+};
+
+// Three copies of the game in one process over loopback, each drained as
+// the main window drains it.
+class NetSessionTest : public ::testing::Test
+{
+protected:
+    Copy& NewCopy()
+    {
+        copies.emplace_back();
+        return copies.back();
+    }
+
+    // Lets the event loop and every copy's drain run until `done` holds.
+    template <typename Condition> bool Settle(Condition done, int deadlineMs = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < deadlineMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            for (Copy& copy : copies)
+                if (copy.session.IsConnected())
+                    copy.session.PumpMessages(copy.window);
+            for (auto& raw : rawPeers)
+                raw();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    // Lets everything in flight arrive: a bounded quiet spell.
+    void Drain()
+    {
+        Settle([] { return false; }, 300);
+    }
+
+    static const CNetSession::ConnectionChoice&
+    TcpIp(std::vector<CNetSession::ConnectionChoice>& all)
+    {
+        return *std::find_if(all.begin(), all.end(),
+                             [](const auto& c) { return !c.data.isEmpty(); });
+    }
+
+    Copy& Host(const std::string& name = "Player1")
+    {
+        Copy& host = NewCopy();
+        host.window.wizard = [&host, name](CNetSession& s) {
+            std::vector<CNetSession::ConnectionChoice> choices;
+            std::size_t preselected = 0;
+            if (!Succeeded(s.ListConnections(choices, preselected)))
+                return 4;
+            if (s.UseConnection(host.window, name, TcpIp(choices)) != 1)
+                return 4;
+            return Succeeded(s.CreateGame("Friday game", true, 8)) ? 1 : 4;
+        };
+        EXPECT_EQ(host.session.Connect(host.window), DP_OK);
+        host.window.newGameOpen = true;
+        hostAddress = host.session.HostAddresses().back();
+        return host;
+    }
+
+    // Connects through the wizard to the host; the new-game (or spectator)
+    // window opens as the main window opens it.
+    HRESULT Join(Copy& copy, const std::string& name)
+    {
+        copy.window.address = hostAddress;
+        copy.window.wizard = [this, &copy, name](CNetSession& s) {
+            std::vector<CNetSession::ConnectionChoice> choices;
+            std::size_t preselected = 0;
+            if (!Succeeded(s.ListConnections(choices, preselected)))
+                return 4;
+            if (s.UseConnection(copy.window, name, TcpIp(choices)) != 1)
+                return 4;
+            std::vector<CNetSession::GameChoice> games;
+            QElapsedTimer clock;
+            clock.start();
+            while (games.empty() && clock.elapsed() < 10000) {
+                s.RefreshGames(games);
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            if (games.empty())
+                return 4;
+            s.StopSearch();
+            return Succeeded(s.JoinGame(games.front().instance)) ? 1 : 3;
+        };
+        const HRESULT result = copy.session.Connect(copy.window);
+        if (result == DP_OK) {
+            copy.window.newGameOpen = !copy.session.IsSpectator();
+            copy.window.spectatorOpen = copy.session.IsSpectator();
+        }
+        return result;
+    }
+
+    Copy& Player(const std::string& name = "Player2")
+    {
+        Copy& player = NewCopy();
+        EXPECT_EQ(Join(player, name), DP_OK);
+        return player;
+    }
+
+    // The host starts a game the player has joined.
+    void StartGame(Copy& host, Copy& player, int firstSide = 0)
+    {
+        host.window.colour = 0;
+        host.window.StartAsHost(false, firstSide);
+        ASSERT_TRUE(Settle([&] { return player.window.running; }));
+        EXPECT_EQ(player.window.colour, 1);
+        EXPECT_EQ(player.window.board, host.window.board);
+    }
+
+    // The side to move plays its first legal move in its own window.
+    static bool MoveOnce(Copy& black, Copy& white, const std::string& clock)
+    {
+        Copy& mover = black.window.board.sideToMove == black.window.colour ? black : white;
+        const MoveList moves = ListMovesReadingOrder(mover.window.board);
+        return moves.count > 0 &&
+               mover.window.PlayLocalMove(moves.moves[0].x, moves.moves[0].y, clock);
+    }
+
+    MessageBoxRecorder boxes;
+    std::list<Copy> copies;
+    std::vector<std::function<void()>> rawPeers;
+    std::string hostAddress;
+};
+
+TEST_F(NetSessionTest, PlayersMeetAndPlayAWholeGameWithClocks)
+{
+    Copy& host = Host();
+    Copy& player = Player();
+    ASSERT_TRUE(Settle([&] {
+        return player.session.OpponentName == "Player1" &&
+               host.session.Participants().size() == 2 && player.session.Participants().size() == 2;
+    }));
+    EXPECT_EQ(host.session.OpponentName, "Player2");
+    EXPECT_EQ(host.window.newGameEvents, (std::vector<std::string>{"arrived Player2 0"}));
+    EXPECT_EQ(player.window.newGameEvents,
+              (std::vector<std::string>{"hello Player1", "ready Player1 0"}));
+    EXPECT_EQ(player.session.Participants()[0].name, "Player1");
+    EXPECT_EQ(player.session.Participants()[1].name, "Player2");
+    EXPECT_EQ(host.window.beeps, 1);
+    EXPECT_EQ(host.session.ParticipantCount(), 2u);
+
+    player.session.SendReady(true);
+    ASSERT_TRUE(Settle([&] { return host.window.newGameEvents.back() == "ready Player2 1"; }));
+
+    StartGame(host, player);
+    int moves = 0;
+    while (MoveOnce(host, player, "00:" + std::to_string(10 + moves % 50)) && moves < 64) {
+        ++moves;
+        ASSERT_TRUE(Settle([&] { return player.window.board == host.window.board; }))
+            << "after move " << moves;
+    }
+    EXPECT_GE(moves, 20);
+    EXPECT_EQ(ListMovesReadingOrder(host.window.board).count, 0);
+    // Each side's clock follows the other's moves.
+    EXPECT_FALSE(host.window.clocks[1].empty());
+    EXPECT_FALSE(player.window.clocks[0].empty());
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+TEST_F(NetSessionTest, SpectatorJoinsInTheMiddleAndFollowsEveryMove)
+{
+    Copy& host = Host();
+    Copy& player = Player();
+    StartGame(host, player);
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(MoveOnce(host, player, ""));
+        ASSERT_TRUE(Settle([&] { return player.window.board == host.window.board; }));
+    }
+
+    boxes.QueueAnswer(IDYES);
+    Copy& spectator = NewCopy();
+    ASSERT_EQ(Join(spectator, "Watcher"), DP_OK);
+    EXPECT_TRUE(spectator.session.IsSpectator());
+    ASSERT_EQ(boxes.Texts(),
+              (std::vector<std::string>{
+                  "A game is currently being played on this server.\r\nDo you want to join as a "
+                  "spectator?"}));
+    ASSERT_TRUE(Settle([&] { return spectator.window.spectatorStatus.size() >= 3; }));
+    EXPECT_EQ(spectator.window.spectatorStatus,
+              (std::vector<std::string>{"Waiting for gameboard...", "Ready!", "done"}));
+    EXPECT_EQ(spectator.window.board, host.window.board);
+    EXPECT_EQ(spectator.session.LocalPlayerName, "Player1");
+    EXPECT_EQ(spectator.session.OpponentName, "Player2");
+    EXPECT_EQ(spectator.window.colour, host.window.colour);
+
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(MoveOnce(host, player, "01:0" + std::to_string(i)));
+        ASSERT_TRUE(Settle([&] {
+            return player.window.board == host.window.board &&
+                   spectator.window.board == host.window.board;
+        }));
+    }
+    EXPECT_FALSE(spectator.window.clocks[0].empty());
+    EXPECT_FALSE(spectator.window.clocks[1].empty());
+
+    // Chat reaches everyone, whoever speaks.
+    spectator.session.SendChatText("Watcher: nice move");
+    ASSERT_TRUE(Settle([&] { return !host.window.chat.empty() && !player.window.chat.empty(); }));
+    EXPECT_EQ(player.window.chat, (std::vector<std::string>{"Watcher: nice move"}));
+
+    // A spectator leaving changes nothing.
+    const GameBoard before = host.window.board;
+    spectator.session.Disconnect();
+    ASSERT_TRUE(Settle([&] { return host.session.Participants().size() == 2; }));
+    Drain();
+    EXPECT_EQ(host.window.gamesLeft, 0);
+    EXPECT_EQ(player.window.gamesLeft, 0);
+    EXPECT_EQ(host.window.board, before);
+    EXPECT_TRUE(player.session.IsConnected());
+}
+
+TEST_F(NetSessionTest, TakenNameGetsOnlyTheRejection)
+{
+    Copy& host = Host();
+    Copy& second = NewCopy();
+    ASSERT_EQ(Join(second, "player1"), DP_OK);
+    ASSERT_TRUE(Settle([&] { return !second.session.IsConnected(); }));
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{NameRejectedText}));
+    EXPECT_EQ(second.window.newGameEvents, (std::vector<std::string>{"cancel"}));
+    // No version block from the host and no list.
+    EXPECT_EQ(second.session.Version().productText, "Discora 2001 v1.11");
+    EXPECT_TRUE(second.window.onlinePlayers.empty());
+    ASSERT_TRUE(Settle([&] { return host.session.Participants().size() == 1; }));
+    EXPECT_EQ(host.window.beeps, 0);
+    EXPECT_EQ(host.session.OpponentName, "");
+}
+
+TEST_F(NetSessionTest, TakenNameOfAWatcherLeavesTheGameAlone)
+{
+    Copy& host = Host();
+    Copy& player = Player();
+    StartGame(host, player);
+    ASSERT_TRUE(MoveOnce(host, player, ""));
+    ASSERT_TRUE(Settle([&] { return player.window.board == host.window.board; }));
+    boxes.Clear();
+
+    boxes.QueueAnswer(IDYES);
+    Copy& second = NewCopy();
+    ASSERT_EQ(Join(second, "PLAYER2"), DP_OK);
+    ASSERT_TRUE(Settle([&] { return !second.session.IsConnected(); }));
+    EXPECT_EQ(boxes.Texts().back(), NameRejectedText);
+
+    // The turned-away copy leaving does not end the game between the others.
+    ASSERT_TRUE(Settle([&] { return host.session.Participants().size() == 2; }));
+    Drain();
+    EXPECT_EQ(host.window.gamesLeft, 0);
+    EXPECT_EQ(player.window.gamesLeft, 0);
+    ASSERT_TRUE(MoveOnce(host, player, ""));
+    ASSERT_TRUE(Settle([&] { return player.window.board == host.window.board; }));
+}
+
+TEST_F(NetSessionTest, DeparturesOfTheOpponentAndOfTheHost)
+{
+    Copy& host = Host();
+    Copy& player = Player();
+    StartGame(host, player);
+    player.session.Disconnect();
+    ASSERT_TRUE(Settle([&] { return host.window.gamesLeft == 1; }));
+    EXPECT_EQ(host.window.newGameEvents.back(), "reset");
+    EXPECT_EQ(host.session.OpponentName, "");
+    EXPECT_EQ(host.session.Participants().size(), 1u);
+    EXPECT_TRUE(boxes.Texts().empty());
+
+    // Another player takes the empty seat, and then the host goes.
+    Copy& next = Player("Player3");
+    ASSERT_TRUE(Settle([&] { return next.session.OpponentName == "Player1"; }));
+    EXPECT_EQ(host.session.OpponentName, "Player3");
+    host.session.Disconnect();
+    ASSERT_TRUE(Settle([&] { return !next.session.IsConnected(); }));
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Player1 left the  game."}));
+    EXPECT_EQ(next.window.gamesLeft, 1);
+}
+
+TEST_F(NetSessionTest, MessagesWaitWhileTheWindowIsBusy)
+{
+    Copy& host = Host();
+    Copy& player = Player();
+    StartGame(host, player);
+    player.window.ready = false;
+    ASSERT_TRUE(MoveOnce(host, player, ""));
+    Drain();
+    EXPECT_NE(player.window.board, host.window.board);
+    player.window.ready = true;
+    ASSERT_TRUE(Settle([&] { return player.window.board == host.window.board; }));
+}
+
+// A peer that speaks the service correctly and the game's messages wrongly.
+class HostilePeer
+{
+public:
+    HostilePeer(const std::string& address, uint32_t flags) : service(LoopbackConfig())
+    {
+        service.InitializeConnection(CSessionService::TcpIpConnection(), 0);
+        service.SetAddress(address);
+        found = false;
+        DPSESSIONDESC2 filter;
+        filter.guidApplication = DiscoraApplicationGuid;
+        QElapsedTimer clock;
+        clock.start();
+        while (!found && clock.elapsed() < 10000) {
+            service.EnumSessions(
+                filter, 0,
+                [this](const DPSESSIONDESC2* desc, uint32_t) {
+                    if (desc) {
+                        session = *desc;
+                        found = true;
+                    }
+                    return false;
+                },
+                DPENUMSESSIONS_ALL | DPENUMSESSIONS_ASYNC);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        joined = found && Succeeded(service.Open(session, DPOPEN_JOIN)) &&
+                 Succeeded(service.CreatePlayer(id, "Mallory", flags));
+    }
+    template <std::size_t N>
+    void Send(const std::array<uint8_t, N>& bytes, DPID to = DPID_ALLPLAYERS)
+    {
+        service.Send(id, to, 0, bytes.data(), N);
+    }
+    void SendRaw(const std::vector<uint8_t>& bytes)
+    {
+        service.Send(id, DPID_ALLPLAYERS, 0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
+    void Discard()
+    {
+        std::vector<uint8_t> buffer(MaxMessageBytes);
+        for (int i = 0; i < 1000; ++i) {
+            DPID from = 0;
+            DPID to = 0;
+            uint32_t size = static_cast<uint32_t>(buffer.size());
+            if (!Succeeded(service.Receive(from, to, DPRECEIVE_ALL, buffer.data(), size)))
+                return;
+        }
+    }
+
+    CSessionService service;
+    DPSESSIONDESC2 session;
+    bool found = false;
+    bool joined = false;
+    DPID id = 0;
+};
+
+TEST_F(NetSessionTest, HostilePeerCannotChangeTheHonestGame)
+{
+    Copy& host = Host();
+    Copy& player = Player();
+    StartGame(host, player);
+    ASSERT_TRUE(MoveOnce(host, player, ""));
+    ASSERT_TRUE(Settle([&] { return player.window.board == host.window.board; }));
+
+    HostilePeer asPlayer(hostAddress, 0);
+    HostilePeer asSpectator(hostAddress, DPPLAYER_SPECTATOR);
+    ASSERT_TRUE(asPlayer.joined);
+    ASSERT_TRUE(asSpectator.joined);
+    rawPeers.push_back([&] {
+        asPlayer.Discard();
+        asSpectator.Discard();
+    });
+    Drain();
+    boxes.Clear();
+    const GameBoard before = host.window.board;
+    const int hostStarts = host.window.gamesStarted;
+    const int playerStarts = player.window.gamesStarted;
+
+    // Every legal move of the side to move, and one of the other side.
+    const MoveList legal = ListMovesReadingOrder(before);
+    GameBoard otherSide = before;
+    otherSide.sideToMove = 1 - before.sideToMove;
+    const MoveList outOfTurn = ListMovesReadingOrder(otherSide);
+    for (HostilePeer* peer : {&asPlayer, &asSpectator}) {
+        for (int i = 0; i < legal.count; ++i)
+            peer->Send(EncodeMove({legal.moves[i].x, legal.moves[i].y, "59:59"}));
+        for (int i = 0; i < outOfTurn.count; ++i)
+            peer->Send(EncodeMove({outOfTurn.moves[i].x, outOfTurn.moves[i].y, ""}));
+        peer->Send(EncodeMove({0, 0, ""}));
+        // The host's messages from somebody else.
+        peer->Send(EncodeStartGame({true, 1, 0}));
+        GameBoard empty;
+        peer->Send(EncodePosition({empty}));
+        peer->Send(EncodeSpectatorSetup({true, 1, "Mallory", "Mallory"}));
+        peer->Send(EncodeNameRejected({"go away"}));
+        peer->Send(EncodePlayerHello({"Mallory"}));
+        peer->Send(EncodePlayerListBegin({0, 0}));
+        peer->Send(EncodePlayerListEntry({99, 0, "Mallory"}));
+        peer->Send(EncodeReady({"Player1", true}));
+        // Sizes no message has.
+        auto move = EncodeMove({legal.moves[0].x, legal.moves[0].y, ""});
+        peer->SendRaw(std::vector<uint8_t>(move.begin(), move.end() - 1));
+        std::vector<uint8_t> longer(move.begin(), move.end());
+        longer.resize(4096, 0xAB);
+        peer->SendRaw(longer);
+        peer->SendRaw({2});
+        peer->SendRaw({});
+        std::vector<uint8_t> unterminated(172, 'M');
+        unterminated[0] = 4;
+        unterminated[1] = unterminated[2] = unterminated[3] = 0;
+        peer->SendRaw(unterminated);
+    }
+    Drain();
+    Drain();
+    EXPECT_EQ(host.window.board, before);
+    EXPECT_EQ(player.window.board, before);
+    EXPECT_EQ(host.window.gamesStarted, hostStarts);
+    EXPECT_EQ(player.window.gamesStarted, playerStarts);
+    EXPECT_EQ(player.session.OpponentName, "Player1");
+    EXPECT_EQ(player.session.LocalPlayerName, "Player2");
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(std::none_of(player.session.Participants().begin(),
+                             player.session.Participants().end(),
+                             [](const ParticipantEntry& e) { return e.playerId == 99; }));
+
+    // The honest game goes on.
+    ASSERT_TRUE(MoveOnce(host, player, ""));
+    ASSERT_TRUE(Settle([&] { return player.window.board == host.window.board; }));
+    rawPeers.clear();
+}
+
+TEST_F(NetSessionTest, ServerRequiringANewerProtocolIsRefused)
+{
+    Host();
+    VersionInfo newer;
+    newer.requiredProtocol = 3;
+    newer.versionText = "2.00";
+    HostilePeer peer(hostAddress, 0);
+    ASSERT_TRUE(peer.joined);
+    Drain();
+    boxes.Clear();
+    // A copy already present greets the newcomer with a block asking for
+    // protocol 3, as a newer server would.
+    Copy& player = Player("Player2");
+    ASSERT_TRUE(Settle([&] { return player.session.Participants().size() >= 2; }));
+    EXPECT_TRUE(boxes.Texts().empty());
+    peer.Send(EncodeVersionInfo(newer), player.session.LocalPlayerId());
+    ASSERT_TRUE(Settle([&] { return !player.session.IsConnected(); }));
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{UpgradeWarningText(newer)}));
+    EXPECT_EQ(player.window.newGameEvents.back(), "cancel");
+}
+
+} // namespace
