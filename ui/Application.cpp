@@ -1,15 +1,18 @@
 #include "ui/Application.h"
 
+#include "net/NetSession.h"
 #include "settings/Registry.h"
 #include "strings/LanguageModule.h"
 #include "strings/WindowText.h"
 #include "ui/Artwork.h"
+#include "ui/CommandIds.h"
 #include "ui/QtMessageBox.h"
 #include "ui/ReversiDlg.h"
 
 #include <AL/alc.h>
 #include <QApplication>
 #include <QHostAddress>
+#include <QTimer>
 #include <fluidsynth.h>
 
 #include <string>
@@ -79,6 +82,11 @@ int CApplication::Run()
         return 1;
     QApplication::setWindowIcon(ProgramIcon());
     CReversiDlg window;
+    if (lobbyLaunch) {
+        window.SetNetSession(
+            std::make_unique<CNetSession>(SessionConfig::FromEnvironment(), lobbyLaunch));
+        QTimer::singleShot(0, &window, [&window] { window.OnCommand(ID_MULTI_START); });
+    }
     // A window that could not start (no board picture) has said why already.
     if (!window.EndedByFailure())
         window.exec();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "net/session/SessionTypes.h"
 #include "settings/MessageBox.h"
+
+#include <optional>
 
 // The application object: makes sure the program-wide objects exist, checks
 // the platform on the first start, runs the main window modally and takes
@@ -15,6 +18,12 @@ public:
 
     // Runs the whole program; the exit code of the process.
     int Run();
+    // What a lobby handed over on the command line: the window connects with
+    // it as soon as it is up.
+    void SetLobbyLaunch(std::optional<DPLCONNECTION> settings)
+    {
+        lobbyLaunch = std::move(settings);
+    }
 
     // The level of the multimedia and network services as the game numbers
     // it (0x700 and above is enough): the sound output, the music synthesiser
@@ -27,4 +36,5 @@ private:
     bool CheckPlatform();
 
     MessageBoxHandler previousMessageBox;
+    std::optional<DPLCONNECTION> lobbyLaunch;
 };

@@ -72,7 +72,7 @@ void CReversiDlg::StopTurnIndicators()
 QString CReversiDlg::SideName(int side) const
 {
     if (multiplayerActive)
-        return QString::fromStdString(side == yourColour ? LocalPlayerName : OpponentName);
+        return QString::fromStdString(side == yourColour ? NetLocalName() : NetOpponentName());
     return WindowText(side == BlackSide ? 132 : 133);
 }
 
@@ -105,8 +105,7 @@ void CReversiDlg::StartNewGame()
     if (replayActive && !replayStarting)
         StopReplay();
     if (multiplayerActive) {
-        if (session.startMultiplayerGame)
-            session.startMultiplayerGame();
+        StartMultiplayerGame();
     } else if (!playerData.nickname.empty())
         LocalPlayerName = playerData.nickname;
 
@@ -464,8 +463,8 @@ void CReversiDlg::UpdatePlayerNames()
     sources.computerVsComputer = computerVsComputer;
     sources.multiplayerActive = multiplayerActive;
     sources.yourColour = yourColour;
-    sources.localPlayerName = LocalPlayerName;
-    sources.opponentName = OpponentName;
+    sources.localPlayerName = NetLocalName();
+    sources.opponentName = NetOpponentName();
     sources.nickname = playerData.nickname;
     sources.profileName = playerData.name;
     const PlayerNameLabels labels = PlayerNames(sources);

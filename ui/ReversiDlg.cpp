@@ -1,6 +1,7 @@
 #include "ui/ReversiDlg.h"
 
 #include "audio/DirectSound.h"
+#include "net/NetSession.h"
 #include "settings/Paths.h"
 #include "settings/WindowPlacement.h"
 #include "strings/WindowText.h"
@@ -55,7 +56,8 @@ int64_t WallClockSeconds()
 CReversiDlg::CReversiDlg(QWidget* parent)
     : QDialog(parent), turnOverSound(std::make_unique<CDirectSound>()),
       noGoSound(std::make_unique<CDirectSound>()), winSound(std::make_unique<CDirectSound>()),
-      loseSound(std::make_unique<CDirectSound>()), nowSeconds(&WallClockSeconds)
+      loseSound(std::make_unique<CDirectSound>()), net(std::make_unique<CNetSession>()),
+      nowSeconds(&WallClockSeconds)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -124,6 +126,14 @@ void CReversiDlg::CreateControls()
     connect(clockTimer, &QTimer::timeout, this, [this] { OnTimer(TIMER_CLOCK); });
     replayTimer = new QTimer(this);
     connect(replayTimer, &QTimer::timeout, this, [this] { OnTimer(TIMER_REPLAY); });
+    // Messages of a multiplayer game are read whenever the window is idle,
+    // never in the middle of a move being shown.
+    netTimer = new QTimer(this);
+    netTimer->setInterval(10);
+    connect(netTimer, &QTimer::timeout, this, [this] {
+        if (net->IsConnected())
+            net->PumpMessages(*this);
+    });
 }
 
 // The window keeps the top-left corner of the player's stored placement; its
@@ -274,6 +284,8 @@ void CReversiDlg::OnDestroy()
     computerMoveTimer->stop();
     clockTimer->stop();
     replayTimer->stop();
+    netTimer->stop();
+    net->Disconnect();
 }
 
 void CReversiDlg::done(int result)
@@ -288,8 +300,6 @@ bool CReversiDlg::eventFilter(QObject* watched, QEvent* event)
     if (widget == nullptr || widget->window() != this || destroyed)
         return QDialog::eventFilter(watched, event);
 
-    if (session.poll)
-        session.poll();
     switch (event->type()) {
     case QEvent::KeyPress: {
         // While the menu bar is active (after a bare Alt it has the focus),

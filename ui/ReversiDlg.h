@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Game.h"
+#include "net/NetWindow.h"
 #include "settings/Options.h"
 #include "settings/PlayerData.h"
 #include "settings/ServerSetup.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ class CDirectSound;
 class CGameStatusBar;
 class CMainMenu;
 class CNameLabel;
+class CNetSession;
+class CNewGameDlg;
+class CSpectatorDlg;
 class CTurnAnimation;
 class QLabel;
 class QShortcut;
@@ -32,7 +37,7 @@ class QTimer;
 // status bar under a menu bar. It owns every long-lived object of the game,
 // turns menu commands, keys and clicks into actions, and runs the game flow
 // (the game controller half, in GameController.cpp).
-class CReversiDlg : public QDialog, public CChatHost
+class CReversiDlg : public QDialog, public CChatHost, public CNetWindow
 {
     Q_OBJECT
 public:
@@ -82,31 +87,49 @@ public:
 
     // Multiplayer entry points, called by the session and its dialogs.
     bool SendMove(int x, int y) override;
-    void SetOpponentClock(const std::string& text);
+    bool SendChatText(const std::string& text) override;
+    ServerVersion LastServerVersion() const override;
     void FinishMultiplayerSetup(int result);
     void FinishSpectatorSetup(int result);
     void Disconnect();
-    void OnSessionLost();
-    void StartSpectating(bool altStartPos, int firstSide);
-    // What the window needs of the multiplayer session; installed by it.
-    struct SessionLink
-    {
-        std::function<bool()> isHost;
-        std::function<bool()> isSpectator;
-        std::function<int()> participantCount;
-        std::function<bool(int x, int y, const std::string& clock)> sendMove;
-        std::function<void()> startMultiplayerGame;
-        std::function<void()> close;
-        std::function<void()> showSetupDialog;
-        std::function<std::vector<std::string>()> participantNames;
-        // Polled after the accelerators for every event the window handles.
-        std::function<void()> poll;
-    };
-    void SetSessionLink(SessionLink link) { session = std::move(link); }
     // A chat line from the network: opens the chat window and shows it.
-    void ReceiveChat(const std::string& text);
-    bool IsHost() const override { return session.isHost && session.isHost(); }
-    bool IsSpectator() const override { return session.isSpectator && session.isSpectator(); }
+    void ReceiveChat(const std::string& text) override;
+    bool IsHost() const override;
+    bool IsSpectator() const override;
+    // The window's network session; a test may put in one with its own ports.
+    CNetSession& NetSession() { return *net; }
+    void SetNetSession(std::unique_ptr<CNetSession> session);
+    // The multiplayer windows while they are open, else null.
+    CNewGameDlg* NewGameWindow() const { return newGameDlg; }
+    CSpectatorDlg* SpectatorWindow() const { return spectatorDlg; }
+
+    // The network session's view of the window (ReversiDlgNetwork.cpp).
+    bool ReadyForMessages() const override;
+    GameBoard CurrentBoard() const override { return game.board; }
+    int OwnColour() const override { return yourColour; }
+    bool AltStartPos() const override { return options.altStartPos != 0; }
+    bool PlayRemoteMove(int x, int y) override;
+    void SetClockOfSide(int side, const std::string& text) override;
+    void StartHostedGame(bool altStartPos, int firstSide, int ownColour) override;
+    void StartSpectating(bool altStartPos, int hostColour) override;
+    void ReplacePosition(const GameBoard& board) override;
+    void RefreshPlayerNames() override { UpdatePlayerNames(); }
+    void LeaveMultiplayerGame() override;
+    void OnSessionLost() override;
+    void RefreshOnlinePlayers() override;
+    void Beep() override;
+    bool NewGameDialogOpen() const override { return newGameDlg != nullptr; }
+    void NewGameParticipantArrived(const std::string& name, uint32_t kind) override;
+    void NewGameHelloReceived(const std::string& name) override;
+    void NewGameReadyReceived(const std::string& name, bool ready) override;
+    void NewGameStarting() override;
+    void CancelSetupWindow() override;
+    void SpectatorStatus(const std::string& text) override;
+    void SpectatorDone() override;
+    int RunMultiplayerWizard(CNetSession& session) override;
+    HRESULT RunLobbyStatus(bool waitingForLobby,
+                           const std::function<std::optional<HRESULT>()>& poll) override;
+    std::optional<std::string> PromptForAddress() override;
 
     // The chat console's view of the window.
     bool IsMultiplayerRunning() const override;
@@ -188,6 +211,14 @@ private:
     void StepReplay();
     void FinishReplay();
 
+    // Multiplayer (ReversiDlgMultiplayer.cpp, ReversiDlgNetwork.cpp).
+    void StartMultiplayerGame();
+    void OpenNewGameWindow();
+    void OpenSpectatorWindow();
+    void UpdateBoardPointer();
+    std::string NetLocalName() const;
+    std::string NetOpponentName() const;
+
     // Controller helpers (GameController.cpp).
     void PushDisplays();
     void RepaintWindow();
@@ -231,7 +262,10 @@ private:
     std::unique_ptr<CDirectSound> loseSound;
     bool soundAvailable = false;
 
-    SessionLink session;
+    std::unique_ptr<CNetSession> net;
+    QTimer* netTimer = nullptr;
+    CNewGameDlg* newGameDlg = nullptr;
+    CSpectatorDlg* spectatorDlg = nullptr;
     CChatDlg* chatDlg = nullptr;
 
     // Controller state.

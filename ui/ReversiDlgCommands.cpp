@@ -1,5 +1,6 @@
 #include "ui/ReversiDlg.h"
 
+#include "net/NetSession.h"
 #include "settings/MessageBox.h"
 #include "strings/WindowText.h"
 #include "ui/BoardView.h"
@@ -169,13 +170,12 @@ void CReversiDlg::OnStatistics()
 
 bool CReversiDlg::ConfirmEndHosting()
 {
-    if (!IsHost() || !session.participantCount || session.participantCount() <= 1)
+    if (!IsHost() || net->ParticipantCount() <= 1)
         return true;
     if (ShowMessageBox(LoadLocalString(126), LoadLocalString(111), MB_YESNO | MB_ICONEXCLAMATION) !=
         IDYES)
         return false;
-    if (session.close)
-        session.close();
+    net->Disconnect();
     return true;
 }
 
@@ -183,10 +183,4 @@ void CReversiDlg::OnExit()
 {
     if (ConfirmEndHosting())
         accept();
-}
-
-void CReversiDlg::OnStartMultiplayer()
-{
-    if (session.showSetupDialog)
-        session.showSetupDialog();
 }

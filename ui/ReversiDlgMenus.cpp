@@ -42,8 +42,9 @@ void CReversiDlg::EnableGameItem(int commandId, bool enabled)
 
 bool CReversiDlg::IsCommandAllowed(int commandId) const
 {
+    // A command the current menu does not offer has no key either.
     const QAction* item = currentMenu->Item(commandId);
-    return item == nullptr || item->isEnabled();
+    return item != nullptr && item->isEnabled();
 }
 
 void CReversiDlg::ToggleShowMoves()

@@ -1,13 +1,50 @@
 #include "ui/ReversiDlg.h"
 
+#include "net/NetSession.h"
 #include "record/SavedGame.h"
 #include "settings/MessageBox.h"
+#include "settings/RecordFields.h"
 #include "strings/WindowText.h"
+#include "ui/Artwork.h"
+#include "ui/BoardCursor.h"
+#include "ui/BoardView.h"
 #include "ui/CommandIds.h"
 #include "ui/ProgramGlobals.h"
+#include "ui/chat/ChatDlg.h"
+#include "ui/multiplayer/NewGameDlg.h"
+#include "ui/multiplayer/SpectatorDlg.h"
 
-// The window's side of a multiplayer game: the session and its dialogs call
-// these; the moves themselves go through the same controller as any other.
+#include <QTimer>
+
+// The window's side of a multiplayer game: getting in and out, the mode
+// switches and the moves it sends; the moves themselves go through the same
+// controller as any other.
+
+bool CReversiDlg::IsHost() const
+{
+    return net->IsHost() && net->IsConnected();
+}
+
+bool CReversiDlg::IsSpectator() const
+{
+    return net->IsSpectator();
+}
+
+void CReversiDlg::SetNetSession(std::unique_ptr<CNetSession> session)
+{
+    net->Disconnect();
+    net = std::move(session);
+}
+
+std::string CReversiDlg::NetLocalName() const
+{
+    return net->LocalPlayerName;
+}
+
+std::string CReversiDlg::NetOpponentName() const
+{
+    return net->OpponentName;
+}
 
 bool CReversiDlg::SendMove(int x, int y)
 {
@@ -18,35 +55,101 @@ bool CReversiDlg::SendMove(int x, int y)
         const int64_t total = yourColour == BlackSide ? blackTotal : whiteTotal;
         clock = FormatClockText(total + (Now() - turnStart));
     }
-    return session.sendMove && session.sendMove(x, y, clock);
+    return net->SendMove(x, y, clock);
 }
 
-void CReversiDlg::SetOpponentClock(const std::string& text)
+bool CReversiDlg::SendChatText(const std::string& text)
 {
-    if (text.empty())
+    return net->SendChatText(text);
+}
+
+CChatHost::ServerVersion CReversiDlg::LastServerVersion() const
+{
+    return {net->Version().productText, net->Version().protocolVersion};
+}
+
+// Every new game of the host is announced before its board is set up.
+void CReversiDlg::StartMultiplayerGame()
+{
+    if (!IsHost())
         return;
-    const int64_t seconds = ParseClockText(text);
-    if (yourColour == BlackSide) {
-        whiteTotal = whiteDisplay = seconds;
-        whiteClockText = FormatClockText(seconds);
-    } else {
-        blackTotal = blackDisplay = seconds;
-        blackClockText = FormatClockText(seconds);
+    whoStarts = static_cast<int32_t>(SystemMilliseconds() & 1);
+    net->SendStartGame(options.altStartPos != 0, whoStarts, yourColour);
+}
+
+void CReversiDlg::OnStartMultiplayer()
+{
+    net->ClearSpectator();
+    net->LocalPlayerName = FitText(ChatName(), NetNameSize);
+    if (net->GameName.empty())
+        net->GameName = GameNameBuffer;
+    if (net->Connect(*this) != DP_OK) {
+        ShowMessageBox(LoadLocalString(128), LoadLocalString(111), MB_OK | MB_ICONINFORMATION);
+        return;
     }
-    RefreshClockTexts();
+    LocalPlayerName = net->LocalPlayerName;
+    GameNameBuffer = net->GameName;
+    netTimer->start();
+    if (IsSpectator()) {
+        OpenSpectatorWindow();
+        return;
+    }
+    OpenNewGameWindow();
+    if (IsHost()) {
+        // Where friends reach this game, for the host to pass on.
+        for (const std::string& address : net->HostAddresses())
+            ChatWindow().AppendLine(QStringLiteral("Others can join this game at ") +
+                                        QString::fromStdString(address),
+                                    false);
+    }
+}
+
+// While a multiplayer window is open it blocks the main window, but the
+// window's drain goes on.
+void CReversiDlg::OpenNewGameWindow()
+{
+    if (newGameDlg != nullptr) {
+        newGameDlg->Reset();
+        return;
+    }
+    newGameDlg = new CNewGameDlg(
+        *net, [this](int result) { FinishMultiplayerSetup(result); }, net->HostAddresses(), this);
+    newGameDlg->setWindowModality(Qt::WindowModal);
+    newGameDlg->show();
+}
+
+void CReversiDlg::OpenSpectatorWindow()
+{
+    if (spectatorDlg != nullptr)
+        return;
+    spectatorDlg = new CSpectatorDlg([this](int result) { FinishSpectatorSetup(result); }, this);
+    spectatorDlg->setWindowModality(Qt::WindowModal);
+    spectatorDlg->show();
 }
 
 void CReversiDlg::ReturnToSinglePlay()
 {
-    if (session.close)
-        session.close();
+    net->Disconnect();
+    net->ClearSpectator();
+    netTimer->stop();
     multiplayerActive = false;
+    for (QDialog* open : {static_cast<QDialog*>(newGameDlg), static_cast<QDialog*>(spectatorDlg)})
+        if (open != nullptr)
+            open->deleteLater();
+    newGameDlg = nullptr;
+    spectatorDlg = nullptr;
+    if (chatDlg != nullptr)
+        chatDlg->UpdatePlayerList({});
     SetMenu(IDR_MENU_SINGLE);
+    UpdateBoardPointer();
     StartNewGame();
 }
 
 void CReversiDlg::FinishMultiplayerSetup(int result)
 {
+    if (newGameDlg != nullptr)
+        newGameDlg->deleteLater();
+    newGameDlg = nullptr;
     if (result == IDCANCEL) {
         ReturnToSinglePlay();
         return;
@@ -63,27 +166,21 @@ void CReversiDlg::FinishMultiplayerSetup(int result)
 
 void CReversiDlg::FinishSpectatorSetup(int result)
 {
+    if (spectatorDlg != nullptr)
+        spectatorDlg->deleteLater();
+    spectatorDlg = nullptr;
     if (result == IDCANCEL) {
         ReturnToSinglePlay();
         return;
     }
     multiplayerActive = true;
     SetMenu(IDR_MENU_JOINED);
-}
-
-void CReversiDlg::StartSpectating(bool altStartPos, int firstSide)
-{
-    if (!IsSpectator())
-        return;
-    multiplayerActive = true;
-    options.altStartPos = altStartPos ? 1 : 0;
-    whoStarts = firstSide;
-    StartNewGame();
+    UpdateBoardPointer();
 }
 
 void CReversiDlg::Disconnect()
 {
-    if (IsHost() && session.participantCount && session.participantCount() > 1) {
+    if (IsHost() && net->ParticipantCount() > 1) {
         // The first line of the hosting question, without the second.
         const std::string question = LoadLocalString(126);
         if (ShowMessageBox(question.substr(0, question.find('\n')), LoadLocalString(111),
@@ -93,12 +190,33 @@ void CReversiDlg::Disconnect()
     ReturnToSinglePlay();
 }
 
-void CReversiDlg::OnSessionLost()
+void CReversiDlg::LeaveMultiplayerGame()
 {
+    // A host keeps its session and waits for another player.
     if (IsHost()) {
-        if (session.showSetupDialog)
-            session.showSetupDialog();
+        OpenNewGameWindow();
         return;
     }
     ReturnToSinglePlay();
+}
+
+void CReversiDlg::OnSessionLost()
+{
+    net->ClearSpectator();
+    if (chatDlg != nullptr)
+        chatDlg->UpdatePlayerList({});
+    if (IsHost()) {
+        OpenNewGameWindow();
+        return;
+    }
+    ReturnToSinglePlay();
+}
+
+// The board's own pointer marks a board that takes clicks; a spectator's does not.
+void CReversiDlg::UpdateBoardPointer()
+{
+    if (IsSpectator())
+        boardView->unsetCursor();
+    else
+        boardView->setCursor(BoardPointer());
 }

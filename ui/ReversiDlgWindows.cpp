@@ -5,6 +5,7 @@
 #include "extras/AboutDlg.h"
 #include "extras/CreditsDlg.h"
 #include "extras/HelpWindow.h"
+#include "net/NetSession.h"
 #include "ui/BoardView.h"
 #include "ui/CommandIds.h"
 #include "ui/MainMenu.h"
@@ -66,8 +67,7 @@ CChatDlg& CReversiDlg::ChatWindow()
 void CReversiDlg::OnChat()
 {
     CChatDlg& chat = ChatWindow();
-    chat.UpdatePlayerList(session.participantNames ? session.participantNames()
-                                                   : std::vector<std::string>{});
+    chat.UpdatePlayerList(net->ParticipantNames());
     chat.Open();
 }
 

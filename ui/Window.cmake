@@ -19,13 +19,23 @@ add_library(discora_ui_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgDemo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgMenus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgMultiplayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgNetwork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SaveDemoDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/StatisticsDlg.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/StatisticsDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/multiplayer/AddressDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/multiplayer/ConnectDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/multiplayer/CreateGameDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/multiplayer/GamesDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/multiplayer/LobbyStatusDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/multiplayer/MultiplayerWizard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/multiplayer/NewGameDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/multiplayer/SpectatorDlg.cpp)
 target_include_directories(discora_ui_window PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(discora_ui_window
   PUBLIC Qt6::Widgets Qt6::Network discora_game discora_settings discora_record discora_audio
          discora_ui_widgets discora_extras discora_preferences discora_chat_console
+         discora_net_game
   PRIVATE ${OPENAL_LIBRARY} PkgConfig::DISCORA_WINDOW_FLUIDSYNTH)
 target_include_directories(discora_ui_window PRIVATE ${OPENAL_INCLUDE_DIR})
 

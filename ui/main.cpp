@@ -31,6 +31,11 @@ void PrintUsage(const char* program)
                 "  --discovery-port PORT  UDP port where the local network is searched\n"
                 "                         (default 28002, or $DISCORA_DISCOVERY_PORT)\n"
                 "\n"
+                "Hosting a game (Multiplayer > Start multiplayer game...), friends join at\n"
+                "your address and the hosting port; the new-game window and the chat\n"
+                "console show the addresses to pass on. Across the internet the hosting\n"
+                "port must reach your machine (forward it on your router).\n"
+                "\n"
                 "Settings are kept in $XDG_CONFIG_HOME/discora, the game's pictures and\n"
                 "sounds are read from $DISCORA_DATA when it is set.\n",
                 program);
@@ -72,5 +77,6 @@ int main(int argc, char** argv)
     // Lets the desktop match the window with discora.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("discora"));
     CApplication application;
+    application.SetLobbyLaunch(LobbySettingsFromArguments(arguments));
     return application.Run();
 }

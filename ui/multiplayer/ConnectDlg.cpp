@@ -1,0 +1,66 @@
+#include "ui/multiplayer/ConnectDlg.h"
+
+#include "ui/Artwork.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CConnectDlg::CConnectDlg(CNetSession& netSession, CNetWindow& netWindow, QWidget* parent)
+    : QDialog(parent), session(netSession), window(netWindow), nameEdit(new QLineEdit),
+      connections(new QListWidget)
+{
+    setWindowTitle(QStringLiteral("Discora 2001 - Multiplayer Connect"));
+    setWindowIcon(ProgramIcon());
+    nameEdit->setObjectName(QStringLiteral("control1000"));
+    nameEdit->setText(QString::fromStdString(session.LocalPlayerName));
+    connections->setObjectName(QStringLiteral("control1004"));
+    connect(connections, &QListWidget::itemDoubleClicked, this, &CConnectDlg::accept);
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CConnectDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CConnectDlg::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Player Name:")));
+    layout->addWidget(nameEdit);
+    layout->addWidget(new QLabel(QStringLiteral("Connection Type:")));
+    layout->addWidget(connections);
+    layout->addWidget(buttons);
+}
+
+bool CConnectDlg::Populate()
+{
+    std::size_t preselected = 0;
+    if (!Succeeded(session.ListConnections(choices, preselected)))
+        return false;
+    connections->clear();
+    for (const CNetSession::ConnectionChoice& choice : choices)
+        connections->addItem(QString::fromStdString(choice.name));
+    connections->setCurrentRow(static_cast<int>(preselected));
+    return true;
+}
+
+void CConnectDlg::accept()
+{
+    const int row = connections->currentRow();
+    if (row < 0 || row >= static_cast<int>(choices.size()))
+        return;
+    // The lobby wait keeps this dialog but not its controls.
+    setEnabled(false);
+    const int result = session.UseConnection(window, nameEdit->text().toStdString(), choices[row]);
+    setEnabled(true);
+    if (result != 0)
+        done(result);
+}
+
+void CConnectDlg::reject()
+{
+    done(3);
+}

@@ -1,0 +1,56 @@
+#include "ui/multiplayer/CreateGameDlg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CCreateGameDlg::CCreateGameDlg(const std::string& gameName, QWidget* parent)
+    : QDialog(parent), nameEdit(new QLineEdit), protocol(new QCheckBox)
+{
+    setWindowTitle(QStringLiteral("Create Game"));
+    nameEdit->setObjectName(QStringLiteral("control1007"));
+    nameEdit->setMaxLength(255);
+    nameEdit->setText(QString::fromStdString(gameName));
+    protocol->setObjectName(QStringLiteral("control1006"));
+    protocol->setText(QStringLiteral("Use DirectPlay Protocol"));
+    protocol->setChecked(true);
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CCreateGameDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CCreateGameDlg::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Game Name:")));
+    layout->addWidget(nameEdit);
+    layout->addWidget(protocol);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+std::string CCreateGameDlg::GameName() const
+{
+    return nameEdit->text().toStdString();
+}
+
+bool CCreateGameDlg::UseProtocol() const
+{
+    return protocol->isChecked();
+}
+
+void CCreateGameDlg::accept()
+{
+    if (nameEdit->text().isEmpty())
+        return;
+    done(1);
+}
+
+void CCreateGameDlg::reject()
+{
+    done(2);
+}

@@ -1,0 +1,194 @@
+#include "ui/multiplayer/NewGameDlg.h"
+
+#include "net/NetSession.h"
+#include "ui/Artwork.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString NobodyAround = QStringLiteral(
+    "There are currently nobody around to play with.Waiting for more players to join.");
+const QString WaitingForReady = QStringLiteral("Waiting until all players check the ready flag.");
+} // namespace
+
+CNewGameDlg::CNewGameDlg(CNetSession& netSession, std::function<void(int)> onFinished,
+                         const std::vector<std::string>& hostAddresses, QWidget* parent)
+    : QDialog(parent), session(netSession), finished(std::move(onFinished)),
+      isHost(netSession.IsHost()), row1Name(new QLabel(QStringLiteral("Player 1"))),
+      row2Name(new QLabel(QStringLiteral("Wating for player to connect..."))),
+      row1Ready(new QCheckBox), row2Ready(new QCheckBox), status(new QLabel(NobodyAround)),
+      startButton(new QPushButton(QStringLiteral("&Start game"))),
+      cancelButton(new QPushButton(QStringLiteral("&Cancel")))
+{
+    setWindowTitle(QStringLiteral("New multiplayer game"));
+    setWindowIcon(ProgramIcon());
+    row1Name->setObjectName(QStringLiteral("control1021"));
+    row2Name->setObjectName(QStringLiteral("control1022"));
+    row1Ready->setObjectName(QStringLiteral("control1019"));
+    row2Ready->setObjectName(QStringLiteral("control1020"));
+    status->setObjectName(QStringLiteral("control1023"));
+    status->setWordWrap(true);
+    startButton->setObjectName(QStringLiteral("control1"));
+    cancelButton->setObjectName(QStringLiteral("control2"));
+    startButton->setEnabled(false);
+
+    connect(row1Ready, &QCheckBox::clicked, this, [this] { OwnBoxClicked(1019); });
+    connect(row2Ready, &QCheckBox::clicked, this, [this] { OwnBoxClicked(1020); });
+    connect(startButton, &QPushButton::clicked, this, &CNewGameDlg::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &CNewGameDlg::reject);
+
+    auto* players = new QGroupBox(QStringLiteral("Connected players"));
+    auto* grid = new QGridLayout(players);
+    grid->addWidget(new QLabel(QStringLiteral("Ready?")), 0, 1);
+    grid->addWidget(row1Name, 1, 0);
+    grid->addWidget(row1Ready, 1, 1);
+    grid->addWidget(row2Name, 2, 0);
+    grid->addWidget(row2Ready, 2, 1);
+    grid->setColumnStretch(0, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(startButton);
+    buttons->addWidget(cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(players);
+    layout->addWidget(status);
+    if (isHost && !hostAddresses.empty()) {
+        // Where a friend types in to reach this game.
+        QStringList where;
+        for (const std::string& address : hostAddresses)
+            where << QString::fromStdString(address);
+        auto* addresses =
+            new QLabel(QStringLiteral("Friends can join this game at: ") + where.join(", "));
+        addresses->setObjectName(QStringLiteral("hostAddresses"));
+        addresses->setWordWrap(true);
+        addresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(addresses);
+    }
+    layout->addLayout(buttons);
+    setMinimumWidth(360);
+    Reset();
+}
+
+void CNewGameDlg::Reset()
+{
+    status->setText(NobodyAround);
+    row1Ready->setChecked(false);
+    row2Ready->setChecked(false);
+    const QString own = QString::fromStdString(session.LocalPlayerName);
+    if (isHost) {
+        row1Name->setText(own);
+        row2Name->setText(QString());
+        row2Ready->setEnabled(false);
+        row1Ready->setEnabled(true);
+        startButton->setVisible(true);
+        startButton->setEnabled(false);
+    } else {
+        row2Name->setText(own);
+        startButton->setVisible(false);
+        row1Ready->setEnabled(false);
+        row2Ready->setEnabled(true);
+    }
+}
+
+void CNewGameDlg::ParticipantArrived(const std::string& name, uint32_t kind)
+{
+    if (kind == ParticipantPlayer) {
+        session.OpponentName = name;
+        row2Name->setText(QString::fromStdString(name));
+    }
+    status->setText(WaitingForReady);
+    if (session.SendPlayerHello() && session.SendReady(row1Ready->isChecked()))
+        UpdateState();
+}
+
+void CNewGameDlg::HelloReceived(const std::string& name)
+{
+    row1Name->setText(QString::fromStdString(name));
+}
+
+void CNewGameDlg::ReadyReceived(const std::string& name, bool ready)
+{
+    const QString who = QString::fromStdString(name);
+    if (who == row1Name->text())
+        row1Ready->setChecked(ready);
+    if (who == row2Name->text())
+        row2Ready->setChecked(ready);
+    UpdateState();
+}
+
+void CNewGameDlg::OwnBoxClicked(int boxId)
+{
+    const QCheckBox* box = boxId == 1019 ? row1Ready : row2Ready;
+    if (session.SendReady(box->isChecked()))
+        UpdateState();
+}
+
+void CNewGameDlg::UpdateState()
+{
+    if (row1Ready->isChecked() && row2Ready->isChecked()) {
+        startButton->setEnabled(true);
+        status->setText(QStringLiteral("Waiting for host to start the game."));
+        QApplication::beep();
+    } else {
+        startButton->setEnabled(false);
+        status->setText(WaitingForReady);
+    }
+}
+
+void CNewGameDlg::GameStarting()
+{
+    status->setText(QStringLiteral("Ready to play! Click OK to continue."));
+    cancelButton->setVisible(false);
+    startButton->setVisible(true);
+    startButton->setText(QStringLiteral("&OK"));
+    row2Ready->setEnabled(false);
+    done(1);
+}
+
+void CNewGameDlg::accept()
+{
+    done(1);
+}
+
+void CNewGameDlg::reject()
+{
+    done(2);
+}
+
+void CNewGameDlg::done(int result)
+{
+    QDialog::done(result);
+    if (!reported) {
+        reported = true;
+        if (finished)
+            finished(result);
+    }
+}
+
+QString CNewGameDlg::RowName(int row) const
+{
+    return (row == 1 ? row1Name : row2Name)->text();
+}
+
+bool CNewGameDlg::RowReady(int row) const
+{
+    return (row == 1 ? row1Ready : row2Ready)->isChecked();
+}
+
+QString CNewGameDlg::Status() const
+{
+    return status->text();
+}
+
+bool CNewGameDlg::StartEnabled() const
+{
+    return startButton->isVisible() && startButton->isEnabled();
+}

@@ -1,0 +1,53 @@
+#include "ui/multiplayer/SpectatorDlg.h"
+
+#include "ui/Artwork.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CSpectatorDlg::CSpectatorDlg(std::function<void(int)> onFinished, QWidget* parent)
+    : QDialog(parent), finished(std::move(onFinished)),
+      status(new QLabel(QStringLiteral("Getting game status...")))
+{
+    setWindowTitle(QStringLiteral("Discora Spectator connect"));
+    setWindowIcon(ProgramIcon());
+    status->setObjectName(QStringLiteral("control1055"));
+    auto* text = new QLabel(QStringLiteral("You have entered the game as a spectator. Please wait "
+                                           "while the game is being prepared..."));
+    text->setWordWrap(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
+    cancel->setObjectName(QStringLiteral("control2"));
+    connect(cancel, &QPushButton::clicked, this, &CSpectatorDlg::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addWidget(status);
+    layout->addWidget(cancel, 0, Qt::AlignHCenter);
+    setMinimumWidth(320);
+}
+
+void CSpectatorDlg::SetStatus(const std::string& text)
+{
+    status->setText(QString::fromStdString(text));
+}
+
+QString CSpectatorDlg::Status() const
+{
+    return status->text();
+}
+
+void CSpectatorDlg::reject()
+{
+    done(2);
+}
+
+void CSpectatorDlg::done(int result)
+{
+    QDialog::done(result);
+    if (!reported) {
+        reported = true;
+        if (finished)
+            finished(result);
+    }
+}
