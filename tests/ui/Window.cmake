@@ -28,3 +28,11 @@ discora_add_test(NAME test_ui_recorded_game
   LIBS discora_ui_window Qt6::Test
   LABELS ui QT
   TIMEOUT 120)
+# Host, player and spectator windows in one process over loopback, driven
+# through the real multiplayer dialogs.
+discora_add_test(NAME test_ui_multiplayer
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MultiplayerWindowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
+  LIBS discora_ui_window Qt6::Test
+  LABELS ui QT
+  TIMEOUT 180)

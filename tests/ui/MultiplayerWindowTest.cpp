@@ -1,0 +1,479 @@
+#include "WindowTestSupport.h"
+
+#include "net/NetSession.h"
+#include "ui/BoardView.h"
+#include "ui/CommandIds.h"
+#include "ui/MainMenu.h"
+#include "ui/ReversiDlg.h"
+#include "ui/multiplayer/AddressDlg.h"
+#include "ui/multiplayer/ConnectDlg.h"
+#include "ui/multiplayer/CreateGameDlg.h"
+#include "ui/multiplayer/GamesDlg.h"
+#include "ui/multiplayer/NewGameDlg.h"
+#include "ui/multiplayer/SpectatorDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <list>
+#include <memory>
+
+namespace {
+
+SessionConfig LoopbackConfig()
+{
+    SessionConfig config;
+    config.hostPort = 0;
+    config.discoveryTargets = {"127.0.0.1"};
+    return config;
+}
+
+// Acts on the modal windows of the multiplayer wizard as they come up: each
+// step looks at the window on top and answers true once it has acted.
+// Actions are queued, so a button that opens the next modal window does not
+// run it inside this driver's own timer.
+class ModalDriver
+{
+public:
+    using Step = std::function<bool(QWidget* modal)>;
+
+    ModalDriver()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] { Tick(); });
+        timer.start();
+    }
+    void Add(Step step) { steps.push_back(std::move(step)); }
+    bool Finished() const { return steps.empty(); }
+
+private:
+    void Tick()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || steps.empty())
+            return;
+        if (steps.front()(modal))
+            steps.pop_front();
+    }
+
+    QTimer timer;
+    std::deque<Step> steps;
+};
+
+template <typename Dialog> Dialog* As(QWidget* modal)
+{
+    return qobject_cast<Dialog*>(modal);
+}
+
+void Queue(QWidget* target, const char* slot)
+{
+    QMetaObject::invokeMethod(target, slot, Qt::QueuedConnection);
+}
+
+// The connect dialog: a name and the TCP/IP connection, then OK.
+ModalDriver::Step ConnectAs(const QString& name)
+{
+    return [name](QWidget* modal) {
+        auto* dialog = As<CConnectDlg>(modal);
+        if (dialog == nullptr)
+            return false;
+        dialog->findChild<QLineEdit*>("control1000")->setText(name);
+        auto* list = dialog->findChild<QListWidget*>("control1004");
+        const auto found =
+            list->findItems(QStringLiteral("Internet TCP/IP Connection"), Qt::MatchExactly);
+        if (found.isEmpty())
+            return false;
+        list->setCurrentItem(found.front());
+        Queue(dialog, "accept");
+        return true;
+    };
+}
+
+ModalDriver::Step Click(const char* dialogClass, const char* buttonName)
+{
+    return [dialogClass, buttonName](QWidget* modal) {
+        if (!modal->inherits(dialogClass))
+            return false;
+        auto* button = modal->findChild<QPushButton*>(buttonName);
+        if (button == nullptr || !button->isEnabled())
+            return false;
+        Queue(button, "click");
+        return true;
+    };
+}
+
+ModalDriver::Step AnswerAddress(const std::string& address)
+{
+    return [address](QWidget* modal) {
+        auto* dialog = As<CAddressDlg>(modal);
+        if (dialog == nullptr)
+            return false;
+        dialog->findChild<QLineEdit*>("address")->setText(QString::fromStdString(address));
+        Queue(dialog, "accept");
+        return true;
+    };
+}
+
+ModalDriver::Step AcceptCreate()
+{
+    return [](QWidget* modal) {
+        auto* dialog = As<CCreateGameDlg>(modal);
+        if (dialog == nullptr)
+            return false;
+        Queue(dialog, "accept");
+        return true;
+    };
+}
+
+class MultiplayerWindowTest : public ::testing::Test
+{
+protected:
+    MultiplayerWindowTest() { fixture.UseFastBoard(); }
+
+    CReversiDlg& NewWindow()
+    {
+        auto& window = windows.emplace_back(std::make_unique<CReversiDlg>());
+        window->SetNetSession(std::make_unique<CNetSession>(LoopbackConfig()));
+        window->show();
+        return *window;
+    }
+
+    // Runs "Start multiplayer game..." with the wizard driven by `driver`,
+    // and waits until the command has returned.
+    bool StartMultiplayer(CReversiDlg& window, ModalDriver& driver)
+    {
+        bool returned = false;
+        QTimer::singleShot(0, &window, [&window, &returned] {
+            window.OnCommand(ID_MULTI_START);
+            returned = true;
+        });
+        return QTest::qWaitFor([&] { return returned; }, 20000) && driver.Finished();
+    }
+
+    CReversiDlg& Host(const QString& name = QStringLiteral("Anna"))
+    {
+        CReversiDlg& host = NewWindow();
+        ModalDriver driver;
+        driver.Add(ConnectAs(name));
+        driver.Add(Click("CGamesDlg", "control1003"));
+        driver.Add(AcceptCreate());
+        EXPECT_TRUE(StartMultiplayer(host, driver));
+        EXPECT_NE(host.NewGameWindow(), nullptr);
+        if (!host.NetSession().HostAddresses().empty())
+            hostAddress = host.NetSession().HostAddresses().back();
+        return host;
+    }
+
+    // Searches, gives the host's address and joins the game found.
+    CReversiDlg& Join(const QString& name)
+    {
+        CReversiDlg& window = NewWindow();
+        ModalDriver driver;
+        driver.Add(ConnectAs(name));
+        driver.Add(Click("CGamesDlg", "control1013"));
+        driver.Add(AnswerAddress(hostAddress));
+        driver.Add(Click("CGamesDlg", "control1002"));
+        EXPECT_TRUE(StartMultiplayer(window, driver));
+        return window;
+    }
+
+    static void Tick(CReversiDlg& window, bool ready)
+    {
+        CNewGameDlg* dialog = window.NewGameWindow();
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dialog->findChild<QCheckBox*>(window.IsHost() ? "control1019" : "control1020");
+        if (box->isChecked() != ready)
+            QTest::mouseClick(box, Qt::LeftButton);
+    }
+
+    static void ClickSquare(CReversiDlg& window, int x, int y)
+    {
+        CBoardView* view = window.BoardView();
+        const SquareRect square = view->SquareAt(x, y);
+        QTest::mouseClick(
+            view, Qt::LeftButton, Qt::NoModifier,
+            QPoint((square.left + square.right) / 2, (square.top + square.bottom) / 2));
+    }
+
+    static bool Idle(CReversiDlg& window) { return !window.BoardView()->IsAnimating(); }
+
+    // Host and player ready, the host starts.
+    void StartGame(CReversiDlg& host, CReversiDlg& player)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return host.NewGameWindow() && host.NewGameWindow()->RowName(2) == "Bert"; }));
+        Tick(host, true);
+        Tick(player, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host.NewGameWindow()->StartEnabled(); }));
+        QTest::mouseClick(host.NewGameWindow()->findChild<QPushButton*>("control1"),
+                          Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return player.NewGameWindow() == nullptr && player.IsMultiplayerRunning() &&
+                   player.Game().board == host.Game().board;
+        }));
+    }
+
+    WindowFixture fixture;
+    std::list<std::unique_ptr<CReversiDlg>> windows;
+    std::string hostAddress;
+};
+
+TEST_F(MultiplayerWindowTest, TwoWindowsPlayAWholeGameByClicks)
+{
+    CReversiDlg& host = Host();
+    EXPECT_FALSE(host.NewGameWindow()->StartEnabled());
+    EXPECT_EQ(host.NewGameWindow()->Status(),
+              "There are currently nobody around to play with.Waiting for more players to join.");
+    EXPECT_NE(host.NewGameWindow()->findChild<QWidget*>("hostAddresses"), nullptr);
+
+    CReversiDlg& player = Join(QStringLiteral("Bert"));
+    ASSERT_NE(player.NewGameWindow(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.NewGameWindow()->RowName(1) == "Anna"; }));
+    EXPECT_EQ(player.NewGameWindow()->RowName(2), "Bert");
+
+    // Start only with both boxes ticked, and not again once one is cleared.
+    Tick(host, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.NewGameWindow()->RowReady(1); }));
+    EXPECT_FALSE(host.NewGameWindow()->StartEnabled());
+    Tick(player, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.NewGameWindow()->StartEnabled(); }));
+    EXPECT_EQ(host.NewGameWindow()->Status(), "Waiting for host to start the game.");
+    Tick(player, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.NewGameWindow()->StartEnabled(); }));
+    Tick(player, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.NewGameWindow()->StartEnabled(); }));
+    QTest::mouseClick(host.NewGameWindow()->findChild<QPushButton*>("control1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return player.NewGameWindow() == nullptr && player.IsMultiplayerRunning() &&
+               player.Game().board == host.Game().board;
+    }));
+
+    EXPECT_EQ(host.CurrentMenu()->MenuId(), IDR_MENU_HOST);
+    EXPECT_EQ(player.CurrentMenu()->MenuId(), IDR_MENU_JOINED);
+    EXPECT_EQ(host.StatusText(2), "Multiplayer");
+    EXPECT_EQ(player.StatusText(2), "Multiplayer");
+    const int hostColour = host.OwnColour();
+    EXPECT_EQ(player.OwnColour(), 1 - hostColour);
+    EXPECT_EQ(host.NameText(hostColour), "Anna");
+    EXPECT_EQ(host.NameText(1 - hostColour), "Bert");
+    EXPECT_EQ(player.NameText(hostColour), "Anna");
+    EXPECT_EQ(player.NameText(1 - hostColour), "Bert");
+
+    int moves = 0;
+    while (moves < 80) {
+        CReversiDlg& mover = host.Game().board.sideToMove == host.OwnColour() ? host : player;
+        const MoveList legal = ListMovesReadingOrder(mover.Game().board);
+        if (legal.count == 0)
+            break;
+        ClickSquare(mover, legal.moves[0].x, legal.moves[0].y);
+        ++moves;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return Idle(host) && Idle(player) && player.Game().board == host.Game().board;
+        })) << "move "
+            << moves;
+    }
+    EXPECT_GE(moves, 20);
+    EXPECT_EQ(ListMovesReadingOrder(host.Game().board).count, 0);
+    // Both clocks follow the mover's own reading.
+    EXPECT_EQ(player.ClockText(hostColour), host.ClockText(hostColour));
+    EXPECT_EQ(host.ClockText(1 - hostColour), player.ClockText(1 - hostColour));
+}
+
+TEST_F(MultiplayerWindowTest, SpectatorJoinsMidGameAndSeesEveryMove)
+{
+    CReversiDlg& host = Host();
+    CReversiDlg& player = Join(QStringLiteral("Bert"));
+    StartGame(host, player);
+    for (int i = 0; i < 5; ++i) {
+        CReversiDlg& mover = host.Game().board.sideToMove == host.OwnColour() ? host : player;
+        const MoveList legal = ListMovesReadingOrder(mover.Game().board);
+        ClickSquare(mover, legal.moves[legal.count - 1].x, legal.moves[legal.count - 1].y);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return Idle(host) && Idle(player) && player.Game().board == host.Game().board;
+        }));
+    }
+
+    fixture.boxes.QueueAnswer(IDYES);
+    CReversiDlg& spectator = Join(QStringLiteral("Cleo"));
+    EXPECT_TRUE(spectator.IsSpectator());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return spectator.SpectatorWindow() == nullptr && spectator.IsMultiplayerRunning();
+    }));
+    EXPECT_EQ(spectator.Game().board, host.Game().board);
+    EXPECT_EQ(spectator.CurrentMenu()->MenuId(), IDR_MENU_JOINED);
+    EXPECT_EQ(spectator.NameText(host.OwnColour()), "Anna");
+    EXPECT_EQ(spectator.NameText(1 - host.OwnColour()), "Bert");
+    // Not the board's pointer: a spectator's clicks play nothing.
+    EXPECT_FALSE(spectator.BoardView()->testAttribute(Qt::WA_SetCursor));
+
+    for (int i = 0; i < 4; ++i) {
+        CReversiDlg& mover = host.Game().board.sideToMove == host.OwnColour() ? host : player;
+        const MoveList legal = ListMovesReadingOrder(mover.Game().board);
+        ClickSquare(spectator, legal.moves[0].x, legal.moves[0].y);
+        ClickSquare(mover, legal.moves[0].x, legal.moves[0].y);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return Idle(host) && Idle(player) && Idle(spectator) &&
+                   player.Game().board == host.Game().board &&
+                   spectator.Game().board == host.Game().board;
+        }));
+    }
+
+    // The spectator leaving changes nothing for the players.
+    spectator.OnCommand(ID_MULTI_DISCONNECT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.NetSession().Participants().size() == 2; }));
+    EXPECT_EQ(host.NewGameWindow(), nullptr);
+    EXPECT_TRUE(player.IsMultiplayerRunning());
+    EXPECT_FALSE(spectator.IsMultiplayerRunning());
+    EXPECT_EQ(spectator.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
+}
+
+TEST_F(MultiplayerWindowTest, SecondPlayerOneIsTurnedAwayIntoSinglePlay)
+{
+    Host(QStringLiteral("Player1"));
+    CReversiDlg& second = Join(QStringLiteral("PLAYER1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.NewGameWindow() == nullptr; }));
+    EXPECT_EQ(fixture.boxes.Texts(),
+              (std::vector<std::string>{"The playername you specified is already in use.\r\nPlease "
+                                        "use another name and try to connect again."}));
+    EXPECT_FALSE(second.NetSession().IsConnected());
+    EXPECT_EQ(second.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
+    EXPECT_FALSE(second.IsMultiplayerRunning());
+}
+
+TEST_F(MultiplayerWindowTest, OpponentLeavingResetsTheHostsNewGameWindow)
+{
+    CReversiDlg& host = Host();
+    CReversiDlg& player = Join(QStringLiteral("Bert"));
+    StartGame(host, player);
+    EXPECT_EQ(host.NewGameWindow(), nullptr);
+
+    player.OnCommand(ID_MULTI_DISCONNECT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.NewGameWindow() != nullptr; }));
+    EXPECT_EQ(host.NewGameWindow()->RowName(1), "Anna");
+    EXPECT_EQ(host.NewGameWindow()->RowName(2), "");
+    EXPECT_FALSE(host.NewGameWindow()->RowReady(1));
+    EXPECT_FALSE(host.NewGameWindow()->StartEnabled());
+    EXPECT_EQ(host.NewGameWindow()->Status(),
+              "There are currently nobody around to play with.Waiting for more players to join.");
+    EXPECT_TRUE(fixture.boxes.Texts().empty());
+    EXPECT_EQ(player.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
+}
+
+TEST_F(MultiplayerWindowTest, HostLeavingTellsThePlayer)
+{
+    CReversiDlg& host = Host();
+    CReversiDlg& player = Join(QStringLiteral("Bert"));
+    StartGame(host, player);
+
+    // Hosting with a player connected: the question comes first.
+    fixture.boxes.QueueAnswer(IDNO);
+    host.OnCommand(ID_MULTI_DISCONNECT);
+    EXPECT_TRUE(host.NetSession().IsConnected());
+    fixture.boxes.QueueAnswer(IDYES);
+    host.OnCommand(ID_MULTI_DISCONNECT);
+    EXPECT_FALSE(host.NetSession().IsConnected());
+    EXPECT_EQ(host.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
+    EXPECT_EQ(host.StatusText(2), "Level: 3");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.NetSession().IsConnected(); }));
+    EXPECT_EQ(fixture.boxes.Texts().back(), "Anna left the  game.");
+    EXPECT_EQ(player.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
+    EXPECT_FALSE(player.IsMultiplayerRunning());
+}
+
+TEST_F(MultiplayerWindowTest, JoinedPlayersKeysForAbsentCommandsDoNothing)
+{
+    CReversiDlg& host = Host();
+    CReversiDlg& player = Join(QStringLiteral("Bert"));
+    StartGame(host, player);
+    const GameBoard before = player.Game().board;
+    for (int key : {Qt::Key_F2, Qt::Key_F9, Qt::Key_F10, Qt::Key_F8}) {
+        QTest::keyClick(&player, static_cast<Qt::Key>(key));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << key;
+    }
+    QTest::keyClick(&player, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(player.Game().board, before);
+    EXPECT_TRUE(player.NetSession().IsConnected());
+    EXPECT_TRUE(fixture.boxes.Texts().empty());
+}
+
+TEST_F(MultiplayerWindowTest, ExitWhileHostingConnectedPlayersAsksFirst)
+{
+    CReversiDlg& host = Host();
+    CReversiDlg& player = Join(QStringLiteral("Bert"));
+    StartGame(host, player);
+
+    fixture.boxes.QueueAnswer(IDNO);
+    QTest::keyClick(&host, Qt::Key_F12);
+    ASSERT_EQ(fixture.boxes.Messages().size(), 1u);
+    EXPECT_EQ(fixture.boxes.Messages()[0].text,
+              "You are currently hosting a game and there are connected players.\n"
+              "Are you sure you want to end this session?");
+    EXPECT_EQ(fixture.boxes.Messages()[0].flags, MB_YESNO | MB_ICONEXCLAMATION);
+    EXPECT_TRUE(host.isVisible()) << "No leaves everything running";
+    EXPECT_TRUE(host.NetSession().IsConnected());
+
+    fixture.boxes.QueueAnswer(IDYES);
+    QTest::keyClick(&host, Qt::Key_F12);
+    EXPECT_FALSE(host.NetSession().IsConnected());
+    EXPECT_FALSE(host.isVisible());
+}
+
+TEST_F(MultiplayerWindowTest, HostingSwitchesToTheHostMenuWithTheOptionsCarriedOver)
+{
+    CReversiDlg& host = NewWindow();
+    QTest::keyClick(&host, Qt::Key_F6); // Mark last move on, in menu 129
+    ModalDriver driver;
+    driver.Add(ConnectAs(QStringLiteral("Anna")));
+    driver.Add(Click("CGamesDlg", "control1003"));
+    driver.Add(AcceptCreate());
+    ASSERT_TRUE(StartMultiplayer(host, driver));
+    ASSERT_NE(host.NewGameWindow(), nullptr);
+    // Alone, the host may still start; the game is announced to nobody.
+    host.NewGameWindow()->accept();
+    EXPECT_EQ(host.NewGameWindow(), nullptr);
+    EXPECT_EQ(host.CurrentMenu()->MenuId(), IDR_MENU_HOST);
+    EXPECT_TRUE(host.CurrentMenu()->isVisible());
+    EXPECT_FALSE(host.Menu(IDR_MENU_SINGLE)->isVisible());
+    EXPECT_EQ(host.StatusText(2), "Multiplayer");
+    EXPECT_TRUE(host.CurrentMenu()->IsChecked(ID_OPTION_MARKLAST));
+    EXPECT_TRUE(host.CurrentMenu()->IsChecked(ID_OPTION_SOUND));
+    EXPECT_FALSE(host.CurrentMenu()->IsChecked(ID_OPTION_SHOWMOVES));
+
+    host.OnCommand(ID_MULTI_DISCONNECT); // one participant: no question
+    EXPECT_TRUE(fixture.boxes.Messages().empty());
+    EXPECT_FALSE(host.NetSession().IsConnected());
+    EXPECT_EQ(host.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
+    EXPECT_EQ(host.StatusText(2), "Level: 3");
+    EXPECT_TRUE(host.CurrentMenu()->IsChecked(ID_OPTION_MARKLAST));
+}
+
+TEST_F(MultiplayerWindowTest, CancelledWizardFailsWithTheWrittenText)
+{
+    CReversiDlg& window = NewWindow();
+    ModalDriver driver;
+    driver.Add([](QWidget* modal) {
+        if (As<CConnectDlg>(modal) == nullptr)
+            return false;
+        Queue(modal, "reject");
+        return true;
+    });
+    ASSERT_TRUE(StartMultiplayer(window, driver));
+    EXPECT_EQ(fixture.boxes.Texts(),
+              (std::vector<std::string>{"Failed to start multiplayer game!"}));
+    EXPECT_EQ(window.NewGameWindow(), nullptr);
+    EXPECT_EQ(window.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
+}
+
+} // namespace
