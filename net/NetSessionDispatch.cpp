@@ -275,8 +275,10 @@ void CNetSession::PlayerArrived(CNetWindow& window, std::span<const uint8_t> not
     }
     Send(arrival.dpId, EncodeVersionInfo(version));
 
-    if (isHost && kind == ParticipantPlayer && opponentId == 0)
+    if (isHost && kind == ParticipantPlayer && opponentId == 0) {
         opponentId = arrival.dpId;
+        OpponentName = arrival.shortName;
+    }
     // A further player is neither the opponent nor a spectator: it only watches the list.
     if (isHost && window.NewGameDialogOpen() &&
         (kind == ParticipantSpectator || arrival.dpId == opponentId))

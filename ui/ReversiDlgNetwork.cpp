@@ -15,11 +15,27 @@
 // What the network session asks of the window: the game as it stands, the
 // moves and starts that arrive, and the multiplayer windows.
 
+namespace {
+// A modal window holds this main window's messages back when it belongs to
+// it, or to no window at all; another main window's box (several windows in
+// one process) does not.
+bool HoldsMessages(const QWidget* modal, const QWidget* mainWindow)
+{
+    if (modal->parentWidget() == nullptr)
+        return true;
+    for (const QWidget* owner = modal; owner != nullptr; owner = owner->parentWidget())
+        if (owner == mainWindow)
+            return true;
+    return false;
+}
+} // namespace
+
 bool CReversiDlg::ReadyForMessages() const
 {
     // The multiplayer windows block the main window but wait for messages.
     const QWidget* modal = QApplication::activeModalWidget();
-    const bool boxOpen = modal != nullptr && modal != newGameDlg && modal != spectatorDlg;
+    const bool boxOpen = modal != nullptr && modal != newGameDlg && modal != spectatorDlg &&
+                         HoldsMessages(modal, this);
     return !destroyed && !boardView->IsAnimating() && !boxOpen;
 }
 

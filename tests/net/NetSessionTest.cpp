@@ -131,6 +131,9 @@ protected:
     // The host starts a game the player has joined.
     void StartGame(Copy& host, Copy& player, int firstSide = 0)
     {
+        // The host starts once the player's arrival is through.
+        ASSERT_TRUE(
+            Settle([&] { return player.session.OpponentName == host.session.LocalPlayerName; }));
         host.window.colour = 0;
         host.window.StartAsHost(false, firstSide);
         ASSERT_TRUE(Settle([&] { return player.window.running; }));
@@ -447,25 +450,26 @@ TEST_F(NetSessionTest, HostilePeerCannotChangeTheHonestGame)
     rawPeers.clear();
 }
 
-TEST_F(NetSessionTest, ServerRequiringANewerProtocolIsRefused)
+TEST_F(NetSessionTest, PeerRequiringANewerProtocolIsRefused)
 {
     Host();
+    Copy& player = Player();
+    ASSERT_TRUE(Settle([&] { return player.session.Participants().size() == 2; }));
+    HostilePeer peer(hostAddress, DPPLAYER_SPECTATOR);
+    ASSERT_TRUE(peer.joined);
+    Drain();
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(player.session.IsConnected());
+
+    // What a newer copy answers a newcomer: a block asking for protocol 3.
     VersionInfo newer;
     newer.requiredProtocol = 3;
     newer.versionText = "2.00";
-    HostilePeer peer(hostAddress, 0);
-    ASSERT_TRUE(peer.joined);
-    Drain();
-    boxes.Clear();
-    // A copy already present greets the newcomer with a block asking for
-    // protocol 3, as a newer server would.
-    Copy& player = Player("Player2");
-    ASSERT_TRUE(Settle([&] { return player.session.Participants().size() >= 2; }));
-    EXPECT_TRUE(boxes.Texts().empty());
     peer.Send(EncodeVersionInfo(newer), player.session.LocalPlayerId());
     ASSERT_TRUE(Settle([&] { return !player.session.IsConnected(); }));
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{UpgradeWarningText(newer)}));
     EXPECT_EQ(player.window.newGameEvents.back(), "cancel");
+    EXPECT_EQ(boxes.Messages().back().flags, MB_OK | MB_ICONWARNING);
 }
 
 } // namespace

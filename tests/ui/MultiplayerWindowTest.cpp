@@ -38,6 +38,11 @@ SessionConfig LoopbackConfig()
     return config;
 }
 
+void Queue(QWidget* target, const char* slot)
+{
+    QMetaObject::invokeMethod(target, slot, Qt::QueuedConnection);
+}
+
 // Acts on the modal windows of the multiplayer wizard as they come up: each
 // step looks at the window on top and answers true once it has acted.
 // Actions are queued, so a button that opens the next modal window does not
@@ -52,6 +57,7 @@ public:
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, [this] { Tick(); });
         timer.start();
+        clock.start();
     }
     void Add(Step step) { steps.push_back(std::move(step)); }
     bool Finished() const { return steps.empty(); }
@@ -60,24 +66,29 @@ private:
     void Tick()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || steps.empty())
+        if (modal == nullptr)
             return;
-        if (steps.front()(modal))
+        // A wizard window that no step takes is closed after a while, so a
+        // failing test ends instead of waiting forever.
+        if (!steps.empty() && steps.front()(modal)) {
             steps.pop_front();
+            clock.restart();
+        } else if (clock.elapsed() > 15000 && !modal->inherits("CNewGameDlg") &&
+                   !modal->inherits("CSpectatorDlg")) {
+            ADD_FAILURE() << "no step for " << modal->metaObject()->className();
+            Queue(modal, "reject");
+            clock.restart();
+        }
     }
 
     QTimer timer;
+    QElapsedTimer clock;
     std::deque<Step> steps;
 };
 
 template <typename Dialog> Dialog* As(QWidget* modal)
 {
     return qobject_cast<Dialog*>(modal);
-}
-
-void Queue(QWidget* target, const char* slot)
-{
-    QMetaObject::invokeMethod(target, slot, Qt::QueuedConnection);
 }
 
 // The connect dialog: a name and the TCP/IP connection, then OK.
@@ -130,6 +141,7 @@ ModalDriver::Step AcceptCreate()
         auto* dialog = As<CCreateGameDlg>(modal);
         if (dialog == nullptr)
             return false;
+        dialog->findChild<QLineEdit*>("control1007")->setText(QStringLiteral("Friday game"));
         Queue(dialog, "accept");
         return true;
     };
@@ -163,6 +175,7 @@ protected:
     CReversiDlg& Host(const QString& name = QStringLiteral("Anna"))
     {
         CReversiDlg& host = NewWindow();
+        host.ServerDefaults().allowSpectators = 1;
         ModalDriver driver;
         driver.Add(ConnectAs(name));
         driver.Add(Click("CGamesDlg", "control1003"));
@@ -193,7 +206,7 @@ protected:
         ASSERT_NE(dialog, nullptr);
         auto* box = dialog->findChild<QCheckBox*>(window.IsHost() ? "control1019" : "control1020");
         if (box->isChecked() != ready)
-            QTest::mouseClick(box, Qt::LeftButton);
+            box->click();
     }
 
     static void ClickSquare(CReversiDlg& window, int x, int y)
@@ -305,7 +318,7 @@ TEST_F(MultiplayerWindowTest, SpectatorJoinsMidGameAndSeesEveryMove)
 
     fixture.boxes.QueueAnswer(IDYES);
     CReversiDlg& spectator = Join(QStringLiteral("Cleo"));
-    EXPECT_TRUE(spectator.IsSpectator());
+    ASSERT_TRUE(spectator.IsSpectator()) << ::testing::PrintToString(fixture.boxes.Texts());
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return spectator.SpectatorWindow() == nullptr && spectator.IsMultiplayerRunning();
     }));
@@ -396,13 +409,33 @@ TEST_F(MultiplayerWindowTest, JoinedPlayersKeysForAbsentCommandsDoNothing)
     CReversiDlg& host = Host();
     CReversiDlg& player = Join(QStringLiteral("Bert"));
     StartGame(host, player);
+    CReversiDlg& mover = host.Game().board.sideToMove == host.OwnColour() ? host : player;
+    const MoveList legal = ListMovesReadingOrder(mover.Game().board);
+    ClickSquare(mover, legal.moves[0].x, legal.moves[0].y);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.Game().board == host.Game().board; }));
     const GameBoard before = player.Game().board;
-    for (int key : {Qt::Key_F2, Qt::Key_F9, Qt::Key_F10, Qt::Key_F8}) {
-        QTest::keyClick(&player, static_cast<Qt::Key>(key));
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << key;
-    }
-    QTest::keyClick(&player, Qt::Key_M, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    fixture.boxes.Clear();
+
+    player.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&player));
+    // A window these keys would open is closed again and counted.
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++opened;
+            Queue(modal, "reject");
+        }
+    });
+    closer.start(5);
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_F2, Qt::NoModifier},     {Qt::Key_F9, Qt::NoModifier},
+        {Qt::Key_F10, Qt::NoModifier},    {Qt::Key_F8, Qt::NoModifier},
+        {Qt::Key_M, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
+    };
+    for (const auto& [key, modifiers] : keys)
+        QTest::keyClick(&player, static_cast<Qt::Key>(key), modifiers);
+    EXPECT_EQ(opened, 0);
     EXPECT_EQ(player.Game().board, before);
     EXPECT_TRUE(player.NetSession().IsConnected());
     EXPECT_TRUE(fixture.boxes.Texts().empty());
@@ -413,6 +446,9 @@ TEST_F(MultiplayerWindowTest, ExitWhileHostingConnectedPlayersAsksFirst)
     CReversiDlg& host = Host();
     CReversiDlg& player = Join(QStringLiteral("Bert"));
     StartGame(host, player);
+    fixture.boxes.Clear();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
 
     fixture.boxes.QueueAnswer(IDNO);
     QTest::keyClick(&host, Qt::Key_F12);
@@ -433,7 +469,7 @@ TEST_F(MultiplayerWindowTest, ExitWhileHostingConnectedPlayersAsksFirst)
 TEST_F(MultiplayerWindowTest, HostingSwitchesToTheHostMenuWithTheOptionsCarriedOver)
 {
     CReversiDlg& host = NewWindow();
-    QTest::keyClick(&host, Qt::Key_F6); // Mark last move on, in menu 129
+    host.OnCommand(ID_OPTION_MARKLAST); // on, in menu 129
     ModalDriver driver;
     driver.Add(ConnectAs(QStringLiteral("Anna")));
     driver.Add(Click("CGamesDlg", "control1003"));
