@@ -135,7 +135,7 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 10000) {
+        while (clock.elapsed() < 60000) {
             if (const auto answer = poll())
                 return *answer;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

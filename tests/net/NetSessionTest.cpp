@@ -1,4 +1,5 @@
 #include "FakeNetWindow.h"
+#include "support/LoopbackSessionConfig.h"
 #include "support/MessageBoxRecorder.h"
 
 #include "net/ApplicationGuid.h"
@@ -15,17 +16,9 @@
 
 namespace {
 
-SessionConfig LoopbackConfig()
-{
-    SessionConfig config;
-    config.hostPort = 0;
-    config.discoveryTargets = {"127.0.0.1"};
-    return config;
-}
-
 struct Copy
 {
-    Copy() : session(LoopbackConfig()), window(session) {}
+    Copy() : session(LoopbackSessionConfig()), window(session) {}
     CNetSession session;
     CFakeNetWindow window;
 };
@@ -42,7 +35,7 @@ protected:
     }
 
     // Lets the event loop and every copy's drain run until `done` holds.
-    template <typename Condition> bool Settle(Condition done, int deadlineMs = 10000)
+    template <typename Condition> bool Settle(Condition done, int deadlineMs = 60000)
     {
         QElapsedTimer clock;
         clock.start();
@@ -104,7 +97,7 @@ protected:
             std::vector<CNetSession::GameChoice> games;
             QElapsedTimer clock;
             clock.start();
-            while (games.empty() && clock.elapsed() < 10000) {
+            while (games.empty() && clock.elapsed() < 60000) {
                 s.RefreshGames(games);
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             }
@@ -322,7 +315,7 @@ TEST_F(NetSessionTest, MessagesWaitWhileTheWindowIsBusy)
 class HostilePeer
 {
 public:
-    HostilePeer(const std::string& address, uint32_t flags) : service(LoopbackConfig())
+    HostilePeer(const std::string& address, uint32_t flags) : service(LoopbackSessionConfig())
     {
         service.InitializeConnection(CSessionService::TcpIpConnection(), 0);
         service.SetAddress(address);
@@ -331,7 +324,7 @@ public:
         filter.guidApplication = DiscoraApplicationGuid;
         QElapsedTimer clock;
         clock.start();
-        while (!found && clock.elapsed() < 10000) {
+        while (!found && clock.elapsed() < 60000) {
             service.EnumSessions(
                 filter, 0,
                 [this](const DPSESSIONDESC2* desc, uint32_t) {

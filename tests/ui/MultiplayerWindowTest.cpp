@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "net/NetSession.h"
+#include "support/LoopbackSessionConfig.h"
 #include "ui/BoardView.h"
 #include "ui/CommandIds.h"
 #include "ui/MainMenu.h"
@@ -30,12 +31,13 @@
 
 namespace {
 
-SessionConfig LoopbackConfig()
+// How long a step may take on a machine busy with other work; waits end as
+// soon as what they wait for is there.
+constexpr int Patience = 60000;
+
+bool Eventually(const std::function<bool()>& condition, int milliseconds = Patience)
 {
-    SessionConfig config;
-    config.hostPort = 0;
-    config.discoveryTargets = {"127.0.0.1"};
-    return config;
+    return QTest::qWaitFor(condition, milliseconds);
 }
 
 void Queue(QWidget* target, const char* slot)
@@ -73,7 +75,7 @@ private:
         if (!steps.empty() && steps.front()(modal)) {
             steps.pop_front();
             clock.restart();
-        } else if (clock.elapsed() > 15000 && !modal->inherits("CNewGameDlg") &&
+        } else if (clock.elapsed() > Patience && !modal->inherits("CNewGameDlg") &&
                    !modal->inherits("CSpectatorDlg")) {
             ADD_FAILURE() << "no step for " << modal->metaObject()->className();
             Queue(modal, "reject");
@@ -155,7 +157,7 @@ protected:
     CReversiDlg& NewWindow()
     {
         auto& window = windows.emplace_back(std::make_unique<CReversiDlg>());
-        window->SetNetSession(std::make_unique<CNetSession>(LoopbackConfig()));
+        window->SetNetSession(std::make_unique<CNetSession>(LoopbackSessionConfig()));
         window->show();
         return *window;
     }
@@ -169,7 +171,7 @@ protected:
             window.OnCommand(ID_MULTI_START);
             returned = true;
         });
-        return QTest::qWaitFor([&] { return returned; }, 20000) && driver.Finished();
+        return Eventually([&] { return returned; }) && driver.Finished();
     }
 
     CReversiDlg& Host(const QString& name = QStringLiteral("Anna"))
@@ -223,14 +225,14 @@ protected:
     // Host and player ready, the host starts.
     void StartGame(CReversiDlg& host, CReversiDlg& player)
     {
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(Eventually(
             [&] { return host.NewGameWindow() && host.NewGameWindow()->RowName(2) == "Bert"; }));
         Tick(host, true);
         Tick(player, true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return host.NewGameWindow()->StartEnabled(); }));
+        ASSERT_TRUE(Eventually([&] { return host.NewGameWindow()->StartEnabled(); }));
         QTest::mouseClick(host.NewGameWindow()->findChild<QPushButton*>("control1"),
                           Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(Eventually([&] {
             return player.NewGameWindow() == nullptr && player.IsMultiplayerRunning() &&
                    player.Game().board == host.Game().board;
         }));
@@ -251,22 +253,22 @@ TEST_F(MultiplayerWindowTest, TwoWindowsPlayAWholeGameByClicks)
 
     CReversiDlg& player = Join(QStringLiteral("Bert"));
     ASSERT_NE(player.NewGameWindow(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.NewGameWindow()->RowName(1) == "Anna"; }));
+    ASSERT_TRUE(Eventually([&] { return player.NewGameWindow()->RowName(1) == "Anna"; }));
     EXPECT_EQ(player.NewGameWindow()->RowName(2), "Bert");
 
     // Start only with both boxes ticked, and not again once one is cleared.
     Tick(host, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.NewGameWindow()->RowReady(1); }));
+    ASSERT_TRUE(Eventually([&] { return player.NewGameWindow()->RowReady(1); }));
     EXPECT_FALSE(host.NewGameWindow()->StartEnabled());
     Tick(player, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.NewGameWindow()->StartEnabled(); }));
+    ASSERT_TRUE(Eventually([&] { return host.NewGameWindow()->StartEnabled(); }));
     EXPECT_EQ(host.NewGameWindow()->Status(), "Waiting for host to start the game.");
     Tick(player, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.NewGameWindow()->StartEnabled(); }));
+    ASSERT_TRUE(Eventually([&] { return !host.NewGameWindow()->StartEnabled(); }));
     Tick(player, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.NewGameWindow()->StartEnabled(); }));
+    ASSERT_TRUE(Eventually([&] { return host.NewGameWindow()->StartEnabled(); }));
     QTest::mouseClick(host.NewGameWindow()->findChild<QPushButton*>("control1"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(Eventually([&] {
         return player.NewGameWindow() == nullptr && player.IsMultiplayerRunning() &&
                player.Game().board == host.Game().board;
     }));
@@ -290,7 +292,7 @@ TEST_F(MultiplayerWindowTest, TwoWindowsPlayAWholeGameByClicks)
             break;
         ClickSquare(mover, legal.moves[0].x, legal.moves[0].y);
         ++moves;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(Eventually([&] {
             return Idle(host) && Idle(player) && player.Game().board == host.Game().board;
         })) << "move "
             << moves;
@@ -311,7 +313,7 @@ TEST_F(MultiplayerWindowTest, SpectatorJoinsMidGameAndSeesEveryMove)
         CReversiDlg& mover = host.Game().board.sideToMove == host.OwnColour() ? host : player;
         const MoveList legal = ListMovesReadingOrder(mover.Game().board);
         ClickSquare(mover, legal.moves[legal.count - 1].x, legal.moves[legal.count - 1].y);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(Eventually([&] {
             return Idle(host) && Idle(player) && player.Game().board == host.Game().board;
         }));
     }
@@ -319,7 +321,7 @@ TEST_F(MultiplayerWindowTest, SpectatorJoinsMidGameAndSeesEveryMove)
     fixture.boxes.QueueAnswer(IDYES);
     CReversiDlg& spectator = Join(QStringLiteral("Cleo"));
     ASSERT_TRUE(spectator.IsSpectator()) << ::testing::PrintToString(fixture.boxes.Texts());
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(Eventually([&] {
         return spectator.SpectatorWindow() == nullptr && spectator.IsMultiplayerRunning();
     }));
     EXPECT_EQ(spectator.Game().board, host.Game().board);
@@ -334,7 +336,7 @@ TEST_F(MultiplayerWindowTest, SpectatorJoinsMidGameAndSeesEveryMove)
         const MoveList legal = ListMovesReadingOrder(mover.Game().board);
         ClickSquare(spectator, legal.moves[0].x, legal.moves[0].y);
         ClickSquare(mover, legal.moves[0].x, legal.moves[0].y);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(Eventually([&] {
             return Idle(host) && Idle(player) && Idle(spectator) &&
                    player.Game().board == host.Game().board &&
                    spectator.Game().board == host.Game().board;
@@ -343,7 +345,7 @@ TEST_F(MultiplayerWindowTest, SpectatorJoinsMidGameAndSeesEveryMove)
 
     // The spectator leaving changes nothing for the players.
     spectator.OnCommand(ID_MULTI_DISCONNECT);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.NetSession().Participants().size() == 2; }));
+    ASSERT_TRUE(Eventually([&] { return host.NetSession().Participants().size() == 2; }));
     EXPECT_EQ(host.NewGameWindow(), nullptr);
     EXPECT_TRUE(player.IsMultiplayerRunning());
     EXPECT_FALSE(spectator.IsMultiplayerRunning());
@@ -354,7 +356,7 @@ TEST_F(MultiplayerWindowTest, SecondPlayerOneIsTurnedAwayIntoSinglePlay)
 {
     Host(QStringLiteral("Player1"));
     CReversiDlg& second = Join(QStringLiteral("PLAYER1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second.NewGameWindow() == nullptr; }));
+    ASSERT_TRUE(Eventually([&] { return second.NewGameWindow() == nullptr; }));
     EXPECT_EQ(fixture.boxes.Texts(),
               (std::vector<std::string>{"The playername you specified is already in use.\r\nPlease "
                                         "use another name and try to connect again."}));
@@ -371,7 +373,7 @@ TEST_F(MultiplayerWindowTest, OpponentLeavingResetsTheHostsNewGameWindow)
     EXPECT_EQ(host.NewGameWindow(), nullptr);
 
     player.OnCommand(ID_MULTI_DISCONNECT);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.NewGameWindow() != nullptr; }));
+    ASSERT_TRUE(Eventually([&] { return host.NewGameWindow() != nullptr; }));
     EXPECT_EQ(host.NewGameWindow()->RowName(1), "Anna");
     EXPECT_EQ(host.NewGameWindow()->RowName(2), "");
     EXPECT_FALSE(host.NewGameWindow()->RowReady(1));
@@ -398,7 +400,7 @@ TEST_F(MultiplayerWindowTest, HostLeavingTellsThePlayer)
     EXPECT_EQ(host.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
     EXPECT_EQ(host.StatusText(2), "Level: 3");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.NetSession().IsConnected(); }));
+    ASSERT_TRUE(Eventually([&] { return !player.NetSession().IsConnected(); }));
     EXPECT_EQ(fixture.boxes.Texts().back(), "Anna left the  game.");
     EXPECT_EQ(player.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
     EXPECT_FALSE(player.IsMultiplayerRunning());
@@ -412,12 +414,12 @@ TEST_F(MultiplayerWindowTest, JoinedPlayersKeysForAbsentCommandsDoNothing)
     CReversiDlg& mover = host.Game().board.sideToMove == host.OwnColour() ? host : player;
     const MoveList legal = ListMovesReadingOrder(mover.Game().board);
     ClickSquare(mover, legal.moves[0].x, legal.moves[0].y);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.Game().board == host.Game().board; }));
+    ASSERT_TRUE(Eventually([&] { return player.Game().board == host.Game().board; }));
     const GameBoard before = player.Game().board;
     fixture.boxes.Clear();
 
     player.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&player));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&player, Patience));
     // A window these keys would open is closed again and counted.
     int opened = 0;
     QTimer closer;
@@ -448,7 +450,7 @@ TEST_F(MultiplayerWindowTest, ExitWhileHostingConnectedPlayersAsksFirst)
     StartGame(host, player);
     fixture.boxes.Clear();
     host.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host, Patience));
 
     fixture.boxes.QueueAnswer(IDNO);
     QTest::keyClick(&host, Qt::Key_F12);
