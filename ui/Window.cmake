@@ -47,8 +47,12 @@ target_link_libraries(discora PRIVATE discora_ui_window discora_net_session)
 # the desktop's menu.
 install(TARGETS discora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/discora)
+# Software centres find the game by its metainfo, which names the desktop entry.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/discora.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME org.example.discora.desktop)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/discora.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME org.example.discora.metainfo.xml)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 foreach(size 16 24 32 48 64 128 256)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/resources/icons/discora-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

@@ -74,8 +74,8 @@ int main(int argc, char** argv)
     }
 
     QApplication qtApplication(argc, argv);
-    // Lets the desktop match the window with discora.desktop and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("discora"));
+    // Lets the desktop match the window with its installed entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.discora"));
     CApplication application;
     application.SetLobbyLaunch(LobbySettingsFromArguments(arguments));
     return application.Run();

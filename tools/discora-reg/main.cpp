@@ -18,13 +18,15 @@ namespace {
 // Nothing the store could hold comes near this; a larger file is not ours.
 constexpr std::size_t MaxImportBytes = 64u << 20;
 
-int Usage()
+// Asked for, the usage goes to standard output and is no error.
+int Usage(bool asked)
 {
-    std::cerr << "usage: discora-reg export [KEY]\n"
-                 "       discora-reg import FILE\n"
-                 "KEY is a path below HKEY_CURRENT_USER, such as "
-                 "\"Software\\Kelvane\\Discora 2001\\1.00\\Player1\".\n";
-    return 2;
+    (asked ? std::cout : std::cerr)
+        << "usage: discora-reg export [KEY]\n"
+           "       discora-reg import FILE\n"
+           "KEY is a path below HKEY_CURRENT_USER, such as "
+           "\"Software\\Kelvane\\Discora 2001\\1.00\\Player1\".\n";
+    return asked ? 0 : 2;
 }
 
 std::optional<std::string> ReadBounded(std::istream& in)
@@ -95,7 +97,7 @@ int main(int argc, char** argv)
             return Export(argc == 3 ? argv[2] : "");
         if (command == "import" && argc == 3)
             return Import(argv[2]);
-        return Usage();
+        return Usage(argc == 2 && (command == "--help" || command == "-h"));
     } catch (const CRegistryDatabase::Failure& failure) {
         std::cerr << "discora-reg: the registry store cannot be used: " << failure.what() << "\n";
         return 1;
