@@ -1,6 +1,7 @@
 #include "extras/HelpWindow.h"
 
 #include "settings/Paths.h"
+#include "strings/LanguageModule.h"
 #include "strings/WindowText.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,17 +43,24 @@ bool IsPageName(const QString& name)
 
 // A browser that loads only files inside the help folder and of a sane size;
 // everything else (a link to another folder, a huge file) shows as missing.
+// A page or picture the language's folder lacks comes from the English book.
 class HelpBrowser : public QTextBrowser
 {
 public:
     using QTextBrowser::QTextBrowser;
+
+    QString languageFolder;
 
     QVariant loadResource(int type, const QUrl& name) override
     {
         const QUrl resolved = source().resolved(name);
         if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
             return {};
-        const QFileInfo file(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path());
+        QFileInfo file(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path());
+        if (!file.exists() && !languageFolder.isEmpty() &&
+            QFileInfo(file.absolutePath()).canonicalFilePath() ==
+                QFileInfo(languageFolder).canonicalFilePath())
+            file = QFileInfo(FolderPath() + QLatin1Char('/') + file.fileName());
         const QString folder = QFileInfo(FolderPath()).canonicalFilePath();
         const QString path = file.canonicalFilePath();
         if (folder.isEmpty() || path.isEmpty() || !path.startsWith(folder + QLatin1Char('/')) ||
@@ -59,6 +69,41 @@ public:
         return QTextBrowser::loadResource(type, QUrl::fromLocalFile(path));
     }
 };
+
+struct ContentsEntry
+{
+    QString page;
+    QString title;
+};
+
+// The entries of a book's contents.txt: "page.html|Title" lines, each page once.
+QList<ContentsEntry> ReadContents(const QString& folder)
+{
+    QList<ContentsEntry> entries;
+    QFile file(folder + QLatin1Char('/') + QLatin1String(kContentsFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    const QStringList lines =
+        QString::fromUtf8(file.read(kMaxContentsBytes)).split(QLatin1Char('\n'));
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype bar = line.indexOf(QLatin1Char('|'));
+        if (bar <= 0)
+            continue;
+        const QString page = line.left(bar).trimmed();
+        const QString title = line.mid(bar + 1).trimmed();
+        if (!IsPageName(page) || title.isEmpty() ||
+            std::any_of(entries.begin(), entries.end(),
+                        [&](const ContentsEntry& entry) { return entry.page == page; }))
+            continue;
+        entries.append({page, title});
+        if (entries.size() >= kMaxContentsEntries)
+            break;
+    }
+    return entries;
+}
 
 } // namespace
 
@@ -111,7 +156,7 @@ CHelpWindow::CHelpWindow(QWidget* owner)
     backButton->setEnabled(false);
     forwardButton->setEnabled(false);
 
-    LoadContents();
+    UseLanguage(ProgramLanguageModule().LanguageCode());
 }
 
 std::filesystem::path CHelpWindow::HelpFolder()
@@ -119,30 +164,56 @@ std::filesystem::path CHelpWindow::HelpFolder()
     return DataPath("help");
 }
 
+void CHelpWindow::UseLanguage(std::string_view code)
+{
+    languageFolder.clear();
+    // The English book is the help folder itself; another language's pages
+    // lie in a subfolder named by its code ("de").
+    if (code != "en") {
+        const QString folder = FolderPath() + QLatin1Char('/') +
+                               QString::fromLatin1(code.data(), qsizetype(code.size()));
+        if (QFileInfo(folder).isDir())
+            languageFolder = folder;
+    }
+    static_cast<HelpBrowser*>(browser)->languageFolder = languageFolder;
+    LoadContents();
+}
+
+QString CHelpWindow::PagePath(const QString& file) const
+{
+    if (!languageFolder.isEmpty()) {
+        const QString translated = languageFolder + QLatin1Char('/') + file;
+        if (QFileInfo::exists(translated))
+            return translated;
+    }
+    return FolderPath() + QLatin1Char('/') + file;
+}
+
 void CHelpWindow::LoadContents()
 {
     contentsList->clear();
     pages.clear();
-    QFile file(FolderPath() + QLatin1Char('/') + QLatin1String(kContentsFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QStringList lines =
-        QString::fromUtf8(file.read(kMaxContentsBytes)).split(QLatin1Char('\n'));
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype bar = line.indexOf(QLatin1Char('|'));
-        if (bar <= 0)
-            continue;
-        const QString page = line.left(bar).trimmed();
-        const QString title = line.mid(bar + 1).trimmed();
-        if (!IsPageName(page) || title.isEmpty() || pages.contains(page))
-            continue;
-        pages.append(page);
-        contentsList->addItem(title);
+    // The English list gives the order; a translated title replaces the
+    // English one, and a page only the translation has comes last.
+    QList<ContentsEntry> entries = ReadContents(FolderPath());
+    if (!languageFolder.isEmpty()) {
+        QList<ContentsEntry> translated = ReadContents(languageFolder);
+        for (ContentsEntry& entry : entries) {
+            const auto found =
+                std::find_if(translated.begin(), translated.end(),
+                             [&](const ContentsEntry& other) { return other.page == entry.page; });
+            if (found != translated.end()) {
+                entry.title = found->title;
+                translated.erase(found);
+            }
+        }
+        entries += translated;
+    }
+    for (const ContentsEntry& entry : entries) {
         if (pages.size() >= kMaxContentsEntries)
             break;
+        pages.append(entry.page);
+        contentsList->addItem(entry.title);
     }
 }
 
@@ -154,7 +225,7 @@ void CHelpWindow::ShowContents()
 void CHelpWindow::ShowTopic(const QString& page)
 {
     const QString file = page.section(QLatin1Char('#'), 0, 0);
-    const QString path = FolderPath() + QLatin1Char('/') + file;
+    const QString path = PagePath(file);
     if (!IsPageName(file) || !QFileInfo::exists(path)) {
         browser->setHtml(
             QStringLiteral("<p>%1</p>").arg(WindowText(1004).arg(FolderPath()).toHtmlEscaped()));

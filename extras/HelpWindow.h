@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <string_view>
 
 class QListWidget;
 class QPushButton;
@@ -13,7 +14,9 @@ class QTextBrowser;
 
 // The help book: the HTML pages of the data folder's help/ shown in a window
 // with the book's contents listed beside the page. Links between the pages
-// are followed inside the window; web and mail links go to the desktop.
+// are followed inside the window; web and mail links go to the desktop. The
+// book is in the language of the program's texts where help/<code>/ has the
+// page (help/de/ for German), in English where it has not.
 class CHelpWindow : public QWidget
 {
     Q_OBJECT
@@ -34,6 +37,9 @@ public:
     QTextBrowser* Browser() const { return browser; }
 
     static std::filesystem::path HelpFolder();
+    // Chooses the book's language by its code ("de"); the window starts in
+    // the language of the program's texts.
+    void UseLanguage(std::string_view code);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +47,8 @@ protected:
 private:
     void LoadContents();
     void SelectPage(const QUrl& source);
+    // The file of the chosen language's book, else the English one.
+    QString PagePath(const QString& file) const;
 
     QListWidget* contentsList;
     QTextBrowser* browser;
@@ -48,6 +56,7 @@ private:
     QPushButton* backButton;
     QPushButton* forwardButton;
     QStringList pages;
+    QString languageFolder;
 };
 
 // Help Contents (F1) and the preferences sheet's help: shows the help window

@@ -215,6 +215,16 @@ const char* CLanguageModule::FileNameFor(uint16_t languageId)
     return it == kLanguageTable.end() ? nullptr : it->fileName;
 }
 
+std::string_view CLanguageModule::LanguageCodeFor(uint16_t languageId)
+{
+    const uint16_t primary = languageId & 0x3FF;
+    for (const LocaleLanguage& entry : kLocaleLanguages) {
+        if (entry.primaryLanguage == primary)
+            return entry.code;
+    }
+    return "en";
+}
+
 uint16_t CLanguageModule::LanguageIdFromLocale(std::string_view locale)
 {
     const std::string_view code = locale.substr(0, locale.find_first_of("_.@-"));

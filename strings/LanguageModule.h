@@ -35,6 +35,11 @@ public:
     bool IsLoaded() const { return loaded; }
     const std::filesystem::path& LoadedFile() const { return loadedFile; }
 
+    // The ISO 639 code of the chosen language ("de"): the help book and the
+    // toolkit's own texts follow it. "en" when there is no code for it.
+    std::string_view LanguageCode() const { return LanguageCodeFor(languageId); }
+    static std::string_view LanguageCodeFor(uint16_t languageId);
+
     // The text of `id` in the loaded file; nothing when the file lacks it.
     std::optional<std::string_view> Find(int id) const;
 

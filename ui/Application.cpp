@@ -8,6 +8,7 @@
 #include "ui/CommandIds.h"
 #include "ui/QtMessageBox.h"
 #include "ui/ReversiDlg.h"
+#include "ui/ToolkitTranslation.h"
 
 #include <AL/alc.h>
 #include <QApplication>
@@ -19,8 +20,8 @@
 
 CApplication::CApplication()
 {
-    // The language is chosen before any text is shown.
-    ProgramLanguageModule();
+    // The language is chosen before any text is shown, Qt's own ones included.
+    InstallToolkitTranslation(ProgramLanguageModule());
     previousMessageBox = InstallQtMessageBox();
 }
 

@@ -10,6 +10,7 @@ add_library(discora_ui_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DigitCounter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameStatusBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerNames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ToolkitTranslation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TurnAnimation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/resources/widgets.qrc)
 target_include_directories(discora_ui_widgets PUBLIC ${CMAKE_SOURCE_DIR})

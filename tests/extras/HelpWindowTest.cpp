@@ -160,31 +160,103 @@ TEST_F(HelpWindowTest, WorksWhileAModalDialogIsOpen)
 
 TEST_F(HelpWindowTest, EveryLinkOfTheBookLeadsToAPage)
 {
-    // A broken link shows the player an empty page; check every page's links.
-    const QDir folder(QString::fromStdString(CHelpWindow::HelpFolder().string()));
+    // A broken link shows the player an empty page; check every page's links,
+    // in the English book and in each translation, where a link to a page the
+    // translation lacks leads to the English one.
+    const QDir english(QString::fromStdString(CHelpWindow::HelpFolder().string()));
+    QStringList books = {QStringLiteral(".")};
+    books += english.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_TRUE(books.contains(QStringLiteral("de")));
     const QRegularExpression href(QStringLiteral("href=\"([^\"#]*)(#[^\"]*)?\""));
-    const QStringList pages = folder.entryList({QStringLiteral("*.html")}, QDir::Files);
-    ASSERT_FALSE(pages.isEmpty());
-    for (const QString& page : pages) {
-        QFile file(folder.filePath(page));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(file.readAll());
-        for (auto match = href.globalMatch(html); match.hasNext();) {
-            const QRegularExpressionMatch link = match.next();
-            const QString target = link.captured(1);
-            if (target.contains(QLatin1Char(':')) || target.isEmpty())
-                continue;
-            EXPECT_TRUE(folder.exists(target))
-                << page.toStdString() << " -> " << target.toStdString();
-            if (link.captured(2).size() > 1 && folder.exists(target)) {
-                QFile linked(folder.filePath(target));
-                ASSERT_TRUE(linked.open(QIODevice::ReadOnly));
-                const QString anchor = QStringLiteral("name=\"%1\"").arg(link.captured(2).mid(1));
-                EXPECT_TRUE(QString::fromUtf8(linked.readAll()).contains(anchor))
-                    << page.toStdString() << " -> " << link.captured(0).toStdString();
+    for (const QString& book : books) {
+        const QDir folder(english.filePath(book));
+        const QStringList pages = folder.entryList({QStringLiteral("*.html")}, QDir::Files);
+        ASSERT_FALSE(pages.isEmpty()) << book.toStdString();
+        for (const QString& page : pages) {
+            QFile file(folder.filePath(page));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(file.readAll());
+            for (auto match = href.globalMatch(html); match.hasNext();) {
+                const QRegularExpressionMatch link = match.next();
+                const QString target = link.captured(1);
+                if (target.contains(QLatin1Char(':')) || target.isEmpty())
+                    continue;
+                const QDir& holder = folder.exists(target) ? folder : english;
+                const std::string where = (book + "/" + page).toStdString();
+                EXPECT_TRUE(holder.exists(target)) << where << " -> " << target.toStdString();
+                if (link.captured(2).size() > 1 && holder.exists(target)) {
+                    QFile linked(holder.filePath(target));
+                    ASSERT_TRUE(linked.open(QIODevice::ReadOnly));
+                    const QString anchor =
+                        QStringLiteral("name=\"%1\"").arg(link.captured(2).mid(1));
+                    EXPECT_TRUE(QString::fromUtf8(linked.readAll()).contains(anchor))
+                        << where << " -> " << link.captured(0).toStdString();
+                }
             }
         }
     }
+}
+
+TEST_F(HelpWindowTest, TheBookFollowsTheLanguageWithEnglishWhereAPageIsMissing)
+{
+    TempHome home;
+    const auto data = home.Root() / "data";
+    WriteFile(data / "help" / "contents.txt",
+              "index.html|Contents\nrules.html|Rules\nextra.html|Extra\n");
+    WriteFile(data / "help" / "index.html",
+              "<html><body>English index <a href=\"rules.html\">rules</a></body></html>");
+    WriteFile(data / "help" / "rules.html", "<html><body>English rules</body></html>");
+    WriteFile(data / "help" / "extra.html", "<html><body>English extra</body></html>");
+    WriteFile(data / "help" / "de" / "contents.txt",
+              "index.html|Inhalt\nrules.html|Regeln\nonly.html|Nur deutsch\n");
+    WriteFile(data / "help" / "de" / "index.html",
+              "<html><body>Deutscher Inhalt <a href=\"rules.html\">Regeln</a> "
+              "<a href=\"extra.html\">mehr</a></body></html>");
+    WriteFile(data / "help" / "de" / "rules.html", "<html><body>Deutsche Regeln</body></html>");
+    WriteFile(data / "help" / "de" / "only.html", "<html><body>Nur hier</body></html>");
+    DataFolderOverride override(data);
+
+    struct Case
+    {
+        const char* code;
+        QStringList titles;
+        const char* index;
+        const char* rules;
+    };
+    const Case cases[] = {
+        {"de", {"Inhalt", "Regeln", "Extra", "Nur deutsch"}, "Deutscher Inhalt", "Deutsche Regeln"},
+        {"en", {"Contents", "Rules", "Extra"}, "English index", "English rules"},
+        // No book of its own: English.
+        {"fr", {"Contents", "Rules", "Extra"}, "English index", "English rules"},
+    };
+    for (const Case& c : cases) {
+        CHelpWindow help(&owner);
+        help.UseLanguage(c.code);
+        help.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+        QStringList titles;
+        for (int i = 0; i < help.ContentsList()->count(); ++i)
+            titles << help.ContentsList()->item(i)->text();
+        EXPECT_EQ(titles, c.titles) << c.code;
+        help.ShowContents();
+        EXPECT_TRUE(help.Browser()->toPlainText().contains(QLatin1String(c.index))) << c.code;
+        help.ShowTopic(QStringLiteral("rules.html"));
+        EXPECT_TRUE(help.Browser()->toPlainText().contains(QLatin1String(c.rules))) << c.code;
+        help.ShowTopic(QStringLiteral("extra.html"));
+        EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("English extra")))
+            << c.code;
+    }
+
+    // A link of a translated page to a page the translation lacks.
+    CHelpWindow help(&owner);
+    help.UseLanguage("de");
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    help.ShowContents();
+    ASSERT_TRUE(ClickLink(help.Browser(), QStringLiteral("mehr")));
+    EXPECT_EQ(help.CurrentPage(), QStringLiteral("extra.html"));
+    EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("English extra")));
+    EXPECT_EQ(help.ContentsList()->currentItem()->text(), QStringLiteral("Extra"));
 }
 
 TEST_F(HelpWindowTest, MissingBookSaysWhereItBelongs)

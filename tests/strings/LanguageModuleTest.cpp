@@ -55,27 +55,30 @@ TEST(LanguageChoice, LocaleNamesGiveWindowsLanguageNumbers)
         const char* locale;
         uint16_t id;
         const char* file;
+        // The help book's and the toolkit's language.
+        const char* code;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", 0x0407, "GERMAN.lng"},
-        {"de_AT", 0x0407, "GERMAN.lng"},
-        {"en_US.UTF-8", 0x0409, nullptr},
-        {"C", 0x0409, nullptr},
-        {"POSIX", 0x0409, nullptr},
-        {"", 0x0409, nullptr},
-        {"sr_RS@latin", 0x041A, "CROATIAN.lng"},
-        {"hr_HR.UTF-8", 0x041A, "CROATIAN.lng"},
-        {"nb_NO.UTF-8", 0x0414, "NOREWEGIAN.lng"},
-        {"pt_BR", 0x0416, "PORTUGUESE.lng"},
-        {"fr", 0x040C, "FRENCH.lng"},
-        {"hi_IN", 0x0439, nullptr},
-        {"xx_YY", 0x0000, nullptr},
+        {"de_DE.UTF-8", 0x0407, "GERMAN.lng", "de"},
+        {"de_AT", 0x0407, "GERMAN.lng", "de"},
+        {"en_US.UTF-8", 0x0409, nullptr, "en"},
+        {"C", 0x0409, nullptr, "en"},
+        {"POSIX", 0x0409, nullptr, "en"},
+        {"", 0x0409, nullptr, "en"},
+        {"sr_RS@latin", 0x041A, "CROATIAN.lng", "hr"},
+        {"hr_HR.UTF-8", 0x041A, "CROATIAN.lng", "hr"},
+        {"nb_NO.UTF-8", 0x0414, "NOREWEGIAN.lng", "nb"},
+        {"pt_BR", 0x0416, "PORTUGUESE.lng", "pt"},
+        {"fr", 0x040C, "FRENCH.lng", "fr"},
+        {"hi_IN", 0x0439, nullptr, "hi"},
+        {"xx_YY", 0x0000, nullptr, "en"},
     };
     for (const Case& c : cases) {
         const uint16_t id = CLanguageModule::LanguageIdFromLocale(c.locale);
         EXPECT_EQ(id, c.id) << c.locale;
         const char* file = CLanguageModule::FileNameFor(id);
         EXPECT_STREQ(file, c.file) << c.locale;
+        EXPECT_EQ(CLanguageModule::LanguageCodeFor(id), c.code) << c.locale;
     }
 }
 

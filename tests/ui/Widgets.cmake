@@ -15,6 +15,7 @@ discora_add_test(NAME test_ui_board_view_hidpi
   LABELS ui)
 discora_add_test(NAME test_ui_displays
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/DisplaysTest.cpp ${CMAKE_CURRENT_LIST_DIR}/StatusBarTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ToolkitTranslationTest.cpp
   LIBS discora_ui_widgets discora_game Qt6::Test
   LABELS ui QT)
 discora_add_test(NAME test_make_artwork
