@@ -131,8 +131,10 @@ public:
     }
 
     int RunMultiplayerWizard(CNetSession& s) override { return wizard ? wizard(s) : 3; }
-    HRESULT RunLobbyStatus(bool, const std::function<std::optional<HRESULT>()>& poll) override
+    HRESULT RunLobbyStatus(bool waitingForLobby,
+                           const std::function<std::optional<HRESULT>()>& poll) override
     {
+        lobbyStatusModes.push_back(waitingForLobby);
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 60000) {
@@ -164,6 +166,7 @@ public:
     int nameRefreshes = 0;
     int beeps = 0;
     std::optional<std::string> address;
+    std::vector<bool> lobbyStatusModes;
     std::function<int(CNetSession&)> wizard;
 
 private:

@@ -18,7 +18,9 @@ namespace {
 
 struct Copy
 {
-    Copy() : session(LoopbackSessionConfig()), window(session) {}
+    explicit Copy(std::optional<DPLCONNECTION> lobbyLaunch = {})
+        : session(LoopbackSessionConfig(), std::move(lobbyLaunch)), window(session)
+    {}
     CNetSession session;
     CFakeNetWindow window;
 };
@@ -28,9 +30,9 @@ struct Copy
 class NetSessionTest : public ::testing::Test
 {
 protected:
-    Copy& NewCopy()
+    Copy& NewCopy(std::optional<DPLCONNECTION> lobbyLaunch = {})
     {
-        copies.emplace_back();
+        copies.emplace_back(std::move(lobbyLaunch));
         return copies.back();
     }
 
@@ -463,6 +465,54 @@ TEST_F(NetSessionTest, PeerRequiringANewerProtocolIsRefused)
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{UpgradeWarningText(newer)}));
     EXPECT_EQ(player.window.newGameEvents.back(), "cancel");
     EXPECT_EQ(boxes.Messages().back().flags, MB_OK | MB_ICONWARNING);
+}
+
+TEST_F(NetSessionTest, LobbyStartedCopiesConnectWithoutTheWizard)
+{
+    DPLCONNECTION create;
+    create.dwFlags = DPLCONNECTION_CREATESESSION;
+    create.sessionDesc.sessionName = "Lobby game";
+    create.sessionDesc.dwMaxPlayers = 4;
+    create.playerShortName = "Anna";
+    Copy& host = NewCopy(create);
+    host.window.wizard = [](CNetSession&) {
+        ADD_FAILURE() << "a lobby host shows no dialog";
+        return 3;
+    };
+    ASSERT_EQ(host.session.Connect(host.window), DP_OK);
+    EXPECT_TRUE(host.session.IsHost());
+    EXPECT_TRUE(host.window.lobbyStatusModes.empty());
+    EXPECT_EQ(host.session.LocalPlayerName, "Anna");
+    ASSERT_EQ(host.session.Participants().size(), 1u);
+    host.window.newGameOpen = true;
+
+    // A name longer than the game keeps is cut between characters.
+    DPLCONNECTION join;
+    join.dwFlags = DPLCONNECTION_JOINSESSION;
+    join.address = host.session.HostAddresses().back();
+    join.playerShortName = "Bj\xC3\xB8rn Bj\xC3\xB8rnsson from the far north";
+    Copy& player = NewCopy(join);
+    ASSERT_EQ(player.session.Connect(player.window), DP_OK);
+    EXPECT_FALSE(player.session.IsHost());
+    EXPECT_EQ(player.window.lobbyStatusModes, (std::vector<bool>{false})); // "Finding Game..."
+    EXPECT_LE(player.session.LocalPlayerName.size(), 31u);
+    EXPECT_EQ(player.session.LocalPlayerName.substr(0, 5), "Bj\xC3\xB8r");
+    ASSERT_TRUE(Settle([&] {
+        return host.session.OpponentName == player.session.LocalPlayerName &&
+               player.session.OpponentName == "Anna";
+    }));
+    // The host's moves are trusted as the host's: it is the server player.
+    player.window.newGameOpen = true;
+    host.window.colour = 0;
+    host.window.StartAsHost(false, 0);
+    ASSERT_TRUE(Settle([&] { return player.window.running; }));
+    ASSERT_TRUE(MoveOnce(host, player, ""));
+    ASSERT_TRUE(Settle([&] { return player.window.board == host.window.board; }));
+
+    // The hand-over serves one connect; the next goes through the wizard.
+    player.session.Disconnect();
+    player.window.wizard = [](CNetSession&) { return 3; };
+    EXPECT_EQ(player.session.Connect(player.window), E_ABORT);
 }
 
 } // namespace
