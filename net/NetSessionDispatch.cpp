@@ -7,6 +7,7 @@
 #include "settings/TextCase.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <new>
 
@@ -19,9 +20,11 @@ namespace {
 
 const char* const Title = "Discora 2001";
 
-// A drain reads at most this many messages, so a peer that floods cannot keep
-// the window from its own work; the rest wait for the next drain.
+// A drain reads at most this many messages, and stops after this long, so
+// neither a peer that floods nor a crowd arriving at once keeps the window
+// from its own work; the rest wait for the next drain.
 constexpr int MessagesPerDrain = 256;
+constexpr auto DrainTime = std::chrono::milliseconds(20);
 // The host's list is trusted, but its length is still bounded.
 constexpr std::size_t MaxParticipants = 1024;
 
@@ -50,15 +53,16 @@ HRESULT CNetSession::PumpMessages(CNetWindow& window)
     if (draining)
         return DP_OK;
     draining = true;
-    struct DrainEnd
+    struct DrainingUntilReturn
     {
         bool& flag;
-        ~DrainEnd() { flag = false; }
-    } drainEnd{draining};
+        ~DrainingUntilReturn() { flag = false; }
+    } drainingUntilReturn{draining};
 
+    const auto drainEnd = std::chrono::steady_clock::now() + DrainTime;
     for (int read = 0; read < MessagesPerDrain; ++read) {
         // A move being shown, a controller step or its box: the rest waits.
-        if (!window.ReadyForMessages())
+        if (!window.ReadyForMessages() || std::chrono::steady_clock::now() > drainEnd)
             return DP_OK;
         if (receiveBuffer.empty())
             receiveBuffer.resize(512);
