@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -263,6 +264,10 @@ TEST_F(MultiplayerWindowTest, TwoWindowsPlayAWholeGameByClicks)
     Tick(player, true);
     ASSERT_TRUE(Eventually([&] { return host.NewGameWindow()->StartEnabled(); }));
     EXPECT_EQ(host.NewGameWindow()->Status(), "Waiting for host to start the game.");
+    // The host's window as the README shows it.
+    const QDir artefacts(QStringLiteral(DISCORA_ARTIFACT_DIR));
+    artefacts.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(host.NewGameWindow()->grab().save(artefacts.filePath("new-game.png")));
     Tick(player, false);
     ASSERT_TRUE(Eventually([&] { return !host.NewGameWindow()->StartEnabled(); }));
     Tick(player, true);

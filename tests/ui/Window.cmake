@@ -36,3 +36,5 @@ discora_add_test(NAME test_ui_multiplayer
   LIBS discora_ui_window Qt6::Test
   LABELS ui QT
   TIMEOUT 180)
+target_compile_definitions(test_ui_multiplayer PRIVATE
+  DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
