@@ -91,6 +91,27 @@ TEST(DemoTool, MakeThenShowGivesTheGameBack)
     EXPECT_NE(alternative.output.find("Moves:    f4c3 (2)\n"), std::string::npos);
 }
 
+TEST(DemoTool, ShowsControlCharactersOfAFileAsQuestionMarks)
+{
+    TempHome home;
+    DemoFile demo;
+    demo.title = "\x1b]0;owned\x07Red";
+    demo.credits = "tab\there";
+    demo.comment = "one\ntwo\r\x1b[2J";
+    const auto file = home.Root() / "escapes.dcd";
+    const DemoFileBytes bytes = EncodeDemoFile(demo);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    const ToolRun shown = RunTool("show " + Quoted(file));
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.output.substr(0, shown.output.find("Start:")), "Title:    ?]0;owned?Red\n"
+                                                                   "Credits:  tab?here\n"
+                                                                   "Comment:  one\n"
+                                                                   "          two??[2J\n");
+}
+
 TEST(DemoTool, RefusesWhatTheGameRefuses)
 {
     TempHome home;
