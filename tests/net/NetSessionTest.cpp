@@ -467,6 +467,23 @@ TEST_F(NetSessionTest, PeerRequiringANewerProtocolIsRefused)
     EXPECT_EQ(boxes.Messages().back().flags, MB_OK | MB_ICONWARNING);
 }
 
+TEST_F(NetSessionTest, DecliningToWatchLeavesTheGameAlone)
+{
+    Copy& host = Host();
+    Player();
+    ASSERT_TRUE(Settle([&] { return host.session.ParticipantCount() == 2; }));
+    boxes.QueueAnswer(IDNO);
+    Copy& late = NewCopy();
+    EXPECT_EQ(Join(late, "Cleo"), E_ABORT);
+    EXPECT_EQ(boxes.Texts(),
+              (std::vector<std::string>{"A game is currently being played on this server.\r\nDo "
+                                        "you want to join as a spectator?"}));
+    EXPECT_FALSE(late.session.IsConnected());
+    Drain();
+    EXPECT_EQ(host.session.Participants().size(), 2u);
+    EXPECT_EQ(host.window.beeps, 1);
+}
+
 TEST_F(NetSessionTest, LobbyStartedCopiesConnectWithoutTheWizard)
 {
     DPLCONNECTION create;

@@ -6,6 +6,7 @@
 #include "ui/CommandIds.h"
 #include "ui/MainMenu.h"
 #include "ui/ReversiDlg.h"
+#include "ui/chat/ChatDlg.h"
 #include "ui/multiplayer/AddressDlg.h"
 #include "ui/multiplayer/ConnectDlg.h"
 #include "ui/multiplayer/CreateGameDlg.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -347,6 +349,39 @@ TEST_F(MultiplayerWindowTest, SpectatorJoinsMidGameAndSeesEveryMove)
                    spectator.Game().board == host.Game().board;
         }));
     }
+
+    // Chat lines reach everyone with the sender's name; the online players
+    // are everyone in the game.
+    spectator.OnCommand(ID_MULTI_CHAT);
+    auto* console = spectator.findChild<CChatDlg*>();
+    ASSERT_NE(console, nullptr);
+    console->findChild<QLineEdit*>()->setText(QStringLiteral("nice move"));
+    console->Submit();
+    for (CReversiDlg* other : {&host, &player}) {
+        ASSERT_TRUE(Eventually([&] {
+            const auto* log = other->findChild<CChatDlg*>()
+                                  ? other->findChild<CChatDlg*>()->findChild<QPlainTextEdit*>()
+                                  : nullptr;
+            return log != nullptr && log->toPlainText().contains("Cleo> nice move");
+        }));
+    }
+    const auto* online = host.findChild<CChatDlg*>()->findChild<QListWidget*>();
+    EXPECT_EQ(online->count(), 3);
+
+    // A move typed in the console of the side to move goes out like a click.
+    CReversiDlg& mover = host.Game().board.sideToMove == host.OwnColour() ? host : player;
+    mover.OnCommand(ID_MULTI_CHAT);
+    auto* moverConsole = mover.findChild<CChatDlg*>();
+    const MoveList legal = ListMovesReadingOrder(mover.Game().board);
+    moverConsole->findChild<QLineEdit*>()->setText(
+        QStringLiteral("=") + QString::fromStdString(SquareName(legal.moves[0])));
+    moverConsole->Submit();
+    ASSERT_TRUE(Eventually([&] {
+        return Idle(host) && Idle(player) && Idle(spectator) &&
+               player.Game().board == host.Game().board &&
+               spectator.Game().board == host.Game().board &&
+               host.Game().board.At(legal.moves[0].x, legal.moves[0].y) != 0;
+    }));
 
     // The spectator leaving changes nothing for the players.
     spectator.OnCommand(ID_MULTI_DISCONNECT);

@@ -38,3 +38,9 @@ discora_add_test(NAME test_ui_multiplayer
   TIMEOUT 180)
 target_compile_definitions(test_ui_multiplayer PRIVATE
   DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
+discora_add_test(NAME test_ui_multiplayer_dialogs
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MultiplayerDialogsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
+  LIBS discora_ui_window Qt6::Test
+  LABELS ui QT
+  TIMEOUT 60)
