@@ -135,6 +135,8 @@ public:
                            const std::function<std::optional<HRESULT>()>& poll) override
     {
         lobbyStatusModes.push_back(waitingForLobby);
+        if (onLobbyStatus)
+            onLobbyStatus();
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 60000) {
@@ -167,6 +169,7 @@ public:
     int beeps = 0;
     std::optional<std::string> address;
     std::vector<bool> lobbyStatusModes;
+    std::function<void()> onLobbyStatus;
     std::function<int(CNetSession&)> wizard;
 
 private:

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -531,5 +533,43 @@ TEST_F(NetSessionTest, LobbyStartedCopiesConnectWithoutTheWizard)
     player.window.wizard = [](CNetSession&) { return 3; };
     EXPECT_EQ(player.session.Connect(player.window), E_ABORT);
 }
+
+#ifdef DISCORA_LOBBY_TOOL
+TEST_F(NetSessionTest, WaitingForALobbyJoinsTheGameItHandsOver)
+{
+    // Waiting copies put their sockets in the user's runtime folder: this
+    // test's own.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+
+    Copy& host = Host();
+    Copy& waiting = NewCopy();
+    QProcess lobby;
+    waiting.window.onLobbyStatus = [&] {
+        lobby.start(
+            QStringLiteral(DISCORA_LOBBY_TOOL),
+            {"hand", "--lobby-join", QString::fromStdString(hostAddress), "--player-name", "Bert"});
+    };
+    waiting.window.wizard = [&waiting](CNetSession& s) {
+        std::vector<CNetSession::ConnectionChoice> choices;
+        std::size_t preselected = 0;
+        if (!Succeeded(s.ListConnections(choices, preselected)))
+            return 4;
+        const auto wait = std::find_if(choices.begin(), choices.end(),
+                                       [](const auto& c) { return c.data.isEmpty(); });
+        return s.UseConnection(waiting.window, "Nobody", *wait);
+    };
+    const HRESULT result = waiting.session.Connect(waiting.window);
+    lobby.waitForFinished(30000);
+    qputenv("XDG_RUNTIME_DIR", previous);
+    ASSERT_EQ(result, DP_OK);
+    // First the wait for the lobby, then the search for the game it named.
+    EXPECT_EQ(waiting.window.lobbyStatusModes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(waiting.session.LocalPlayerName, "Bert");
+    ASSERT_TRUE(Settle([&] { return host.session.OpponentName == "Bert"; }));
+}
+#endif
 
 } // namespace
