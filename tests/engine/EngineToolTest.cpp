@@ -1,10 +1,10 @@
+#include "support/ToolRun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 // Runs the built discora-engine through good and bad command lines and reads
@@ -13,7 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun
+// The tool's output with its standard error, which the tests read apart.
+struct EngineRun
 {
     int exitCode = -1;
     std::string out;
@@ -38,21 +39,12 @@ protected:
         return folder / name;
     }
 
-    ToolRun Tool(const std::string& arguments)
+    EngineRun Tool(const std::string& arguments)
     {
         const fs::path errFile = folder / "stderr.txt";
-        const std::string command =
-            "'" DISCORA_ENGINE_TOOL "' " + arguments + " 2>'" + errFile.string() + "'";
-        ToolRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return run;
-        char buffer[4096];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.out.append(buffer, got);
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const ToolRun tool =
+            RunTool(DISCORA_ENGINE_TOOL, arguments + " 2>'" + errFile.string() + "'");
+        EngineRun run{tool.status, tool.output, {}};
         std::ifstream in(errFile);
         run.err.assign(std::istreambuf_iterator<char>(in), {});
         return run;
@@ -69,7 +61,7 @@ const std::string NoMove = "XO" + std::string(62, '-') + " O";
 TEST_F(EngineToolTest, BestPrintsMoveScoreNodesAndTime)
 {
     // From the shared vectors: this position at depth 2, tie-break 0 gives C5 0,1,3.
-    const ToolRun run = Tool("best 2 0 '" + Midgame + "'");
+    const EngineRun run = Tool("best 2 0 '" + Midgame + "'");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.rfind("move=C5 score=0,1,3 nodes=", 0), 0u) << run.out;
     EXPECT_NE(run.out.find(" ms="), std::string::npos) << run.out;
@@ -78,7 +70,7 @@ TEST_F(EngineToolTest, BestPrintsMoveScoreNodesAndTime)
 
 TEST_F(EngineToolTest, BestWithOneOrNoLegalMove)
 {
-    ToolRun run = Tool("best 9 0 '" + OneMove + "'");
+    EngineRun run = Tool("best 9 0 '" + OneMove + "'");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "move=C1 score=none\n");
 
@@ -101,14 +93,14 @@ TEST_F(EngineToolTest, VectorsReproduceTheSharedFormat)
     std::getline(positions, second);
     // A Windows line end and a blank line are tolerated.
     const fs::path file = WriteFile("positions.txt", first + "\r\n\n" + second + "\n");
-    const ToolRun run = Tool("vectors '" + file.string() + "' 1-7 0,1");
+    const EngineRun run = Tool("vectors '" + file.string() + "' 1-7 0,1");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, expected);
 }
 
 TEST_F(EngineToolTest, PerftCountsEachDepth)
 {
-    const ToolRun run = Tool("perft 6");
+    const EngineRun run = Tool("perft 6");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "depth=1 count=4\ndepth=2 count=12\ndepth=3 count=56\n"
                        "depth=4 count=244\ndepth=5 count=1396\ndepth=6 count=8200\n");
@@ -116,7 +108,7 @@ TEST_F(EngineToolTest, PerftCountsEachDepth)
 
 TEST_F(EngineToolTest, SelfPlayRunsAGameToItsEnd)
 {
-    const ToolRun run = Tool("selfplay 2");
+    const EngineRun run = Tool("selfplay 2");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("1. Black plays "), std::string::npos);
     EXPECT_NE(run.out.find("Game over: "), std::string::npos) << run.out;
@@ -162,7 +154,7 @@ TEST_F(EngineToolTest, BadInputGivesOneLineOnStandardErrorAndExitCodeTwo)
         {"selfplay", "selfplay needs"},
     };
     for (const Case& c : cases) {
-        const ToolRun run = Tool(c.arguments);
+        const EngineRun run = Tool(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.mention), std::string::npos) << c.arguments << "\n" << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.arguments;

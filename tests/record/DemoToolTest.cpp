@@ -4,37 +4,20 @@
 
 #include "settings/RecordFields.h"
 #include "support/TempHome.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 
 namespace {
 
-struct ToolRun
-{
-    int status = -1;
-    std::string output;
-};
-
-// Runs the tool through the shell; standard error joins the output only when
-// the arguments say so ("2>&1").
+// Standard error joins the output only when the arguments say so ("2>&1").
 ToolRun RunTool(const std::string& arguments)
 {
-    ToolRun run;
-    const std::string command = std::string("'") + DISCORA_DEMO_TOOL + "' " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return ::RunTool(DISCORA_DEMO_TOOL, arguments);
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

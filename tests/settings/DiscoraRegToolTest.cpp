@@ -1,36 +1,18 @@
 #include "settings/Registry.h"
 
 #include "support/TempHome.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace {
 
-struct ToolRun
-{
-    int status = -1;
-    std::string output;
-};
-
-// Runs the tool through the shell with the test's environment; standard error
-// is kept apart so the output is exactly what the tool printed.
 ToolRun RunTool(const std::string& arguments)
 {
-    ToolRun run;
-    const std::string command = std::string("'") + DISCORA_REG + "' " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return ::RunTool(DISCORA_REG, arguments);
 }
 
 TEST(DiscoraRegToolTest, ExportDeleteImportGivesBackTheStore)
