@@ -272,25 +272,7 @@ HRESULT CSessionService::Send(DPID from, DPID to, std::uint32_t, const void* dat
     if (size != 0 && !data)
         return DPERR_INVALIDPARAMS;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    wire::Bytes payload(bytes, bytes + size);
-    if (d->host) {
-        if (from == 0 || from != d->host->LocalPlayer())
-            return DPERR_INVALIDPLAYER;
-        return d->host->SendFromLocal(to, wire::FrameType::Data, payload);
-    }
-    if (d->lost)
-        return DPERR_CONNECTIONLOST;
-    if (!d->joined)
-        return DPERR_NOCONNECTION;
-    if (from == 0 || from != d->localId)
-        return DPERR_INVALIDPLAYER;
-    if (to == d->localId)
-        return d->Enqueue(from, to, std::move(payload)) ? DP_OK : DPERR_NOMEMORY;
-    if (to != DPID_ALLPLAYERS && !d->roster.count(to))
-        return DPERR_INVALIDPLAYER;
-    return d->link->Send(wire::FrameType::Data, wire::EncodeAddressed({from, to, payload}))
-               ? DP_OK
-               : DPERR_CONNECTIONLOST;
+    return d->SendFrom(from, to, wire::FrameType::Data, wire::Bytes(bytes, bytes + size));
 }
 
 HRESULT CSessionService::Receive(DPID& from, DPID& to, std::uint32_t flags, void* data,
@@ -325,23 +307,7 @@ HRESULT CSessionService::Receive(DPID& from, DPID& to, std::uint32_t flags, void
 HRESULT CSessionService::SendChatMessage(DPID from, DPID to, std::uint32_t, const std::string& text)
 {
     const auto cut = CutUtf8(text, MaxChatTextBytes);
-    const wire::Bytes payload(cut.begin(), cut.end());
-    if (d->host) {
-        if (from == 0 || from != d->host->LocalPlayer())
-            return DPERR_INVALIDPLAYER;
-        return d->host->SendFromLocal(to, wire::FrameType::Chat, payload);
-    }
-    if (d->lost)
-        return DPERR_CONNECTIONLOST;
-    if (!d->joined)
-        return DPERR_NOCONNECTION;
-    if (from == 0 || from != d->localId)
-        return DPERR_INVALIDPLAYER;
-    if (to != DPID_ALLPLAYERS && !d->roster.count(to))
-        return DPERR_INVALIDPLAYER;
-    return d->link->Send(wire::FrameType::Chat, wire::EncodeAddressed({from, to, payload}))
-               ? DP_OK
-               : DPERR_CONNECTIONLOST;
+    return d->SendFrom(from, to, wire::FrameType::Chat, wire::Bytes(cut.begin(), cut.end()));
 }
 
 std::uint16_t CSessionService::HostPort() const

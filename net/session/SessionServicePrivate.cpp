@@ -78,6 +78,30 @@ bool CSessionServicePrivate::Enqueue(DPID from, DPID to, wire::Bytes bytes)
     return true;
 }
 
+HRESULT CSessionServicePrivate::SendFrom(DPID from, DPID to, wire::FrameType type,
+                                         wire::Bytes payload)
+{
+    if (host) {
+        if (from == 0 || from != host->LocalPlayer())
+            return DPERR_INVALIDPLAYER;
+        return host->SendFromLocal(to, type, payload);
+    }
+    if (lost)
+        return DPERR_CONNECTIONLOST;
+    if (!joined)
+        return DPERR_NOCONNECTION;
+    if (from == 0 || from != localId)
+        return DPERR_INVALIDPLAYER;
+    // Data a joined player sends itself never leaves this copy; chat always
+    // goes round through the host.
+    if (type == wire::FrameType::Data && to == localId)
+        return Enqueue(from, to, std::move(payload)) ? DP_OK : DPERR_NOMEMORY;
+    if (to != DPID_ALLPLAYERS && !roster.count(to))
+        return DPERR_INVALIDPLAYER;
+    return link->Send(type, wire::EncodeAddressed({from, to, payload})) ? DP_OK
+                                                                        : DPERR_CONNECTIONLOST;
+}
+
 void CSessionServicePrivate::Wake()
 {
     if (waiting)

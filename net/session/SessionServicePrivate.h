@@ -37,6 +37,9 @@ public:
     };
 
     bool Enqueue(DPID from, DPID to, wire::Bytes bytes);
+    // Send and SendChatMessage: checks the sender and the receiver, then
+    // hands the payload to the host or to the link to it.
+    HRESULT SendFrom(DPID from, DPID to, wire::FrameType type, wire::Bytes payload);
     bool Wait(const std::function<bool()>& done);
     void Wake();
     void OnClientFrame(const wire::Frame& frame);
