@@ -128,6 +128,15 @@ bool Header(Reader& r)
 constexpr std::uint8_t QueryType = 1;
 constexpr std::uint8_t AnswerType = 2;
 
+// Whether the body decodes as a T, for checks that keep no value.
+template <typename T>
+bool DecodesAs(std::span<const std::uint8_t> body,
+               bool (*decode)(std::span<const std::uint8_t>, T&))
+{
+    T value{};
+    return decode(body, value);
+}
+
 } // namespace
 
 std::size_t FrameReader::Wanted() const
@@ -367,43 +376,29 @@ bool DecodeAnyFrame(const Frame& frame)
 {
     const auto body = std::span<const std::uint8_t>(frame.body);
     switch (frame.type) {
-    case FrameType::Hello: {
-        Hello hello;
-        return DecodeHello(body, hello);
-    }
+    case FrameType::Hello:
+        return DecodesAs(body, DecodeHello);
     case FrameType::Welcome:
     case FrameType::SessionInfo:
-    case FrameType::SessionDesc: {
-        SessionDesc desc;
-        return DecodeSessionDesc(body, desc);
-    }
+    case FrameType::SessionDesc:
+        return DecodesAs(body, DecodeSessionDesc);
     case FrameType::Refuse:
-    case FrameType::PlayerRemoved: {
-        std::uint32_t word = 0;
-        return DecodeWord(body, word);
-    }
+    case FrameType::PlayerRemoved:
+        return DecodesAs(body, DecodeWord);
     case FrameType::CreatePlayer: {
         std::uint32_t flags = 0;
         std::string name;
         return DecodeCreatePlayer(body, flags, name);
     }
-    case FrameType::PlayerAccepted: {
-        Accepted accepted;
-        return DecodeAccepted(body, accepted);
-    }
-    case FrameType::PlayerAdded: {
-        Player player;
-        return DecodePlayer(body, player);
-    }
+    case FrameType::PlayerAccepted:
+        return DecodesAs(body, DecodeAccepted);
+    case FrameType::PlayerAdded:
+        return DecodesAs(body, DecodePlayer);
     case FrameType::Data:
-    case FrameType::Chat: {
-        Addressed message;
-        return DecodeAddressed(body, message);
-    }
-    case FrameType::LobbySettings: {
-        LobbySettings settings;
-        return DecodeLobbySettings(body, settings);
-    }
+    case FrameType::Chat:
+        return DecodesAs(body, DecodeAddressed);
+    case FrameType::LobbySettings:
+        return DecodesAs(body, DecodeLobbySettings);
     case FrameType::DestroyPlayer:
     case FrameType::Ping:
     case FrameType::Bye:
