@@ -19,6 +19,17 @@ protected:
         return copy;
     }
 
+    // After two joins: waits until the host has heard of both players and the
+    // first of the second, then empties their inboxes for what follows.
+    static bool BothArrivalsHeard(Copy& host, Copy& first)
+    {
+        if (!host.WaitFor(2) || !first.WaitFor(1))
+            return false;
+        host.inbox.clear();
+        first.inbox.clear();
+        return true;
+    }
+
     static void Send(Copy& from, DPID to, const std::string& text)
     {
         ASSERT_EQ(from.service->Send(from.id, to, 0, text.data(),
@@ -83,10 +94,7 @@ TEST_F(SessionServiceTest, MessagesGoToOneOrToAllOthersInOrderByteForByte)
     auto host = HostCopy(config, "Routing", 4);
     auto a = Join(host, "A");
     auto b = Join(host, "B");
-    ASSERT_TRUE(host.WaitFor(2));
-    ASSERT_TRUE(a.WaitFor(1));
-    host.inbox.clear();
-    a.inbox.clear();
+    ASSERT_TRUE(BothArrivalsHeard(host, a));
 
     struct Case
     {
@@ -214,10 +222,7 @@ TEST_F(SessionServiceTest, ChatReachesEveryOtherPlayerAsANotice)
     auto host = HostCopy(config, "Chat", 4);
     auto a = Join(host, "A");
     auto b = Join(host, "B");
-    ASSERT_TRUE(host.WaitFor(2));
-    ASSERT_TRUE(a.WaitFor(1));
-    host.inbox.clear();
-    a.inbox.clear();
+    ASSERT_TRUE(BothArrivalsHeard(host, a));
     const std::string line = "A: hello \xc3\xa9 there";
     ASSERT_EQ(a.service->SendChatMessage(a.id, DPID_ALLPLAYERS, 0, line), DP_OK);
     for (Copy* receiver : {&host, &b}) {
@@ -240,10 +245,7 @@ TEST_F(SessionServiceTest, APlayerWhoLeavesIsAnnouncedWithItsName)
     auto host = HostCopy(config, "Leaving", 4);
     auto a = Join(host, "Alice");
     auto b = Join(host, "Bob");
-    ASSERT_TRUE(host.WaitFor(2));
-    ASSERT_TRUE(a.WaitFor(1));
-    host.inbox.clear();
-    a.inbox.clear();
+    ASSERT_TRUE(BothArrivalsHeard(host, a));
     const DPID bob = b.id;
     b.service.reset(); // gone without a word: the connection closes
     for (Copy* remaining : {&host, &a}) {
