@@ -7,18 +7,20 @@
 #include <QString>
 #include <QTranslator>
 
+#include <memory>
+
 QTranslator* InstallToolkitTranslation(const CLanguageModule& language)
 {
     const std::string_view code = language.LanguageCode();
-    if (code == "en" || !QCoreApplication::instance())
+    QCoreApplication* application = QCoreApplication::instance();
+    if (code == "en" || !application)
         return nullptr;
-    auto* translator = new QTranslator(QCoreApplication::instance());
+    auto translator = std::make_unique<QTranslator>();
     const QString file = QStringLiteral("qtbase_") +
                          QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
     if (!translator->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
-        !QCoreApplication::installTranslator(translator)) {
-        delete translator;
+        !QCoreApplication::installTranslator(translator.get()))
         return nullptr;
-    }
-    return translator;
+    translator->setParent(application);
+    return translator.release();
 }
