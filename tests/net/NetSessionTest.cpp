@@ -91,7 +91,7 @@ protected:
     HRESULT Join(Copy& copy, const std::string& name)
     {
         copy.window.address = hostAddress;
-        copy.window.wizard = [this, &copy, name](CNetSession& s) {
+        copy.window.wizard = [&copy, name](CNetSession& s) {
             std::vector<CNetSession::ConnectionChoice> choices;
             std::size_t preselected = 0;
             if (!Succeeded(s.ListConnections(choices, preselected)))

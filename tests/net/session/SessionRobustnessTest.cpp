@@ -306,6 +306,8 @@ TEST(SessionClientRobustness, AHostThatFallsSilentOrSpeaksNonsenseIsLost)
         {"a handshake from the host", HelloFrame()},
     };
     for (const auto& [name, after] : cases) {
+        // clang 14 cannot capture a structured binding in a lambda.
+        const auto& reply = after;
         QTcpServer fake;
         ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, 0));
         QTcpSocket* peer = nullptr;
@@ -321,7 +323,7 @@ TEST(SessionClientRobustness, AHostThatFallsSilentOrSpeaksNonsenseIsLost)
                     return;
                 wire::Accepted accepted{{5, 0, "Me"}, {{1, DPPLAYER_SERVERPLAYER, "Fake host"}}};
                 peer->write(Frame(wire::FrameType::PlayerAccepted, wire::EncodeAccepted(accepted)));
-                peer->write(after);
+                peer->write(reply);
             });
         });
         Copy client;
