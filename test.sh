@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test: the release build with the
 # window tests, the toolkit-free modules under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the threaded ones under ThreadSanitizer.
+# UndefinedBehaviorSanitizer, and the threaded ones under ThreadSanitizer;
+# then builds everything with clang in Release.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -19,3 +20,10 @@ run_preset() {
 run_preset release
 run_preset asan -L core -LE slow
 run_preset tsan -L threads -LE slow
+
+# Distributions build Release with their own compiler: build everything with
+# clang 14 at full optimisation, warnings as errors; the tests above cover
+# what runs.
+echo "== clang build"
+cmake --preset clang >/dev/null
+cmake --build --preset clang -j "$jobs"
