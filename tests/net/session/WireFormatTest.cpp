@@ -97,7 +97,11 @@ TEST(WireFormat, EveryDecoderRefusesCutAndPaddedBodies)
     wire::SessionDesc desc;
     desc.name = std::string(wire::MaxNameBytes, 'n');
     desc.tcpPort = 28001;
-    wire::Accepted accepted{{5, 0, "Me"}, {{2, 0x100, "Host"}, {3, 0x200, "Watcher"}}};
+    // Filled member by member: GCC 12 at -O3 takes the nested braces for a
+    // read of an uninitialised string.
+    wire::Accepted accepted;
+    accepted.self = {5, 0, "Me"};
+    accepted.others = {{2, 0x100, "Host"}, {3, 0x200, "Watcher"}};
     wire::Hello hello;
     hello.purpose = wire::Purpose::Query;
     const std::vector<std::pair<FrameType, Bytes>> bodies{
