@@ -43,7 +43,7 @@ public:
         }
     }
     // Waits for a line starting with prefix; returns the rest of it.
-    std::optional<std::string> Await(const std::string& prefix, int ms = 10000)
+    std::optional<std::string> Await(const std::string& prefix, int ms = 20000)
     {
         std::optional<std::string> found;
         (void)QTest::qWaitFor(

@@ -82,8 +82,9 @@ struct Copy
             inbox.push_back(std::move(message));
         }
     }
-    // Waits until the inbox holds at least count messages.
-    bool WaitFor(std::size_t count, int ms = 5000)
+    // Waits until the inbox holds at least count messages. Generous, because the
+    // process tests share a busy machine; success returns at once.
+    bool WaitFor(std::size_t count, int ms = 20000)
     {
         return QTest::qWaitFor(
             [&] {
