@@ -46,6 +46,18 @@ protected:
         });
     }
 
+    // The view in a shown top-level window of its own, as the main window holds it.
+    bool ShowIn(QWidget& window)
+    {
+        window.resize(8 * S, 8 * S);
+        view.setParent(&window);
+        view.setGeometry(0, 0, 8 * S, 8 * S);
+        window.show();
+        const bool loaded = view.LoadBoard();
+        QApplication::processEvents();
+        return loaded;
+    }
+
     std::vector<Move> TurnedSquares() const
     {
         std::vector<Move> squares;
@@ -140,12 +152,7 @@ TEST_F(BoardAnimationTest, WithoutDrawPlacedThePlacedSquareIsLeftAlone)
 TEST_F(BoardAnimationTest, WhileADiscTurnsNoInputOrTimerGetsInButPaintsDo)
 {
     QWidget window;
-    window.resize(8 * S, 8 * S);
-    view.setParent(&window);
-    view.setGeometry(0, 0, 8 * S, 8 * S);
-    window.show();
-    ASSERT_TRUE(view.LoadBoard());
-    QApplication::processEvents();
+    ASSERT_TRUE(ShowIn(window));
 
     struct KeyCatcher : QWidget
     {
@@ -200,12 +207,7 @@ TEST_F(BoardAnimationTest, ACloseRequestDuringTheTurnTakesEffectWhenItEnds)
     for (const bool fromWindowSystem : {false, true}) {
         SCOPED_TRACE(fromWindowSystem ? "close box" : "close()");
         QWidget window;
-        window.resize(8 * S, 8 * S);
-        view.setParent(&window);
-        view.setGeometry(0, 0, 8 * S, 8 * S);
-        window.show();
-        ASSERT_TRUE(view.LoadBoard());
-        QApplication::processEvents();
+        ASSERT_TRUE(ShowIn(window));
 
         bool asked = false;
         bool closedDuringMove = false;

@@ -20,6 +20,16 @@ GameBoard ComputerPassesPosition()
     return MakeBoard({"A1", "H8"}, {"B1", "G8"}, BlackSide);
 }
 
+// The player wins at the skill level chosen with the level's menu item.
+void WinAsBlackAtLevel(WindowFixture& fixture, int level)
+{
+    fixture.Choose(ID_GAME_EXIT + level);
+    const GameBoard board = ComputerPassesPosition();
+    fixture.StartGameAsBlack(&board);
+    fixture.ClickSquare(2, 0);
+    fixture.ClickSquare(5, 7);
+}
+
 // Black's one move G6 lets White play G8, after which Black cannot move and
 // White plays H5 to finish the game: White wins 8 to 2.
 GameBoard PlayerPassesPosition()
@@ -173,11 +183,7 @@ TEST(GameController, UndoIsRefusedOnceTheGameIsOver)
         SCOPED_TRACE(byMenu ? "menu" : "Ctrl+Z");
         WindowFixture fixture;
         CReversiDlg& window = fixture.Open();
-        fixture.Choose(ID_GAME_EXIT + 9);
-        const GameBoard board = ComputerPassesPosition();
-        fixture.StartGameAsBlack(&board);
-        fixture.ClickSquare(2, 0);
-        fixture.ClickSquare(5, 7);
+        WinAsBlackAtLevel(fixture, 9);
         ASSERT_EQ(fixture.Status(0), "Game Over");
         // Neither side can move and the turn came back to the player.
         ASSERT_EQ(window.Game().board.sideToMove, window.Game().humanSide);
@@ -226,11 +232,7 @@ TEST(GameController, WinAtLevelNineOffersNothing)
 {
     WindowFixture fixture;
     CReversiDlg& window = fixture.Open();
-    fixture.Choose(ID_GAME_EXIT + 9);
-    const GameBoard board = ComputerPassesPosition();
-    fixture.StartGameAsBlack(&board);
-    fixture.ClickSquare(2, 0);
-    fixture.ClickSquare(5, 7);
+    WinAsBlackAtLevel(fixture, 9);
     EXPECT_TRUE(fixture.boxes.Messages().empty());
     EXPECT_EQ(window.Profile().ranking, 1027);
     EXPECT_EQ(fixture.Status(0), "Game Over");
