@@ -20,6 +20,9 @@ CPeerLink::CPeerLink(QTcpSocket* socket, const Limits& limits, QObject* parent)
             Close(m_socket->errorString().toStdString());
     });
     connect(m_socket, &QTcpSocket::connected, this, [this] {
+        // A socket that was still connecting dropped the option set above;
+        // without it small frames wait for the peer's delayed ACK (~40 ms).
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_lastHeard.restart();
         if (onConnected)
             onConnected();
