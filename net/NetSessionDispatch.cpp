@@ -204,7 +204,10 @@ HRESULT CNetSession::HandleGameMessage(CNetWindow& window, std::span<const uint8
         }
         break;
     case MSG_VERSION_INFO:
-        if (const auto block = DecodeVersionInfo(message)) {
+        // Every copy greets a newcomer with its block, but only the server's
+        // says what the game requires; another peer's would let it show the
+        // warning and throw this copy out.
+        if (const auto block = DecodeVersionInfo(message); block && IsHostPlayer(from)) {
             version = *block;
             if (const std::string warning = UpgradeWarningText(version); !warning.empty()) {
                 ShowMessageBox(warning, Title, MB_OK | MB_ICONWARNING);

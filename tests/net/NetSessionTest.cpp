@@ -447,7 +447,65 @@ TEST_F(NetSessionTest, HostilePeerCannotChangeTheHonestGame)
     rawPeers.clear();
 }
 
-TEST_F(NetSessionTest, PeerRequiringANewerProtocolIsRefused)
+// A host of a newer version, speaking the service as every copy does: it
+// greets each newcomer with a block asking for protocol 3.
+class NewerHost
+{
+public:
+    NewerHost() : service(LoopbackSessionConfig())
+    {
+        newer.requiredProtocol = 3;
+        newer.versionText = "2.00";
+        service.InitializeConnection(CSessionService::TcpIpConnection(), 0);
+        DPSESSIONDESC2 desc;
+        desc.guidApplication = DiscoraApplicationGuid;
+        desc.dwMaxPlayers = 2;
+        desc.sessionName = "Newer game";
+        hosting = Succeeded(service.Open(desc, DPOPEN_CREATE)) &&
+                  Succeeded(service.CreatePlayer(id, "Player1", DPPLAYER_SERVERPLAYER));
+    }
+    // Answers every arrival as a newer copy would.
+    void Serve()
+    {
+        std::vector<uint8_t> buffer(MaxMessageBytes);
+        for (int i = 0; i < 100; ++i) {
+            DPID from = 0;
+            DPID to = 0;
+            uint32_t size = static_cast<uint32_t>(buffer.size());
+            if (!Succeeded(service.Receive(from, to, DPRECEIVE_ALL, buffer.data(), size)))
+                return;
+            DPMSG_CREATEPLAYERORGROUP arrival;
+            const std::span<const uint8_t> notice(buffer.data(), size);
+            if (from == DPID_SYSMSG && NoticeType(notice) == DPSYS_CREATEPLAYERORGROUP &&
+                DecodeNotice(notice, arrival)) {
+                const auto block = EncodeVersionInfo(newer);
+                service.Send(id, arrival.dpId, 0, block.data(), block.size());
+            }
+        }
+    }
+
+    CSessionService service;
+    VersionInfo newer;
+    bool hosting = false;
+    DPID id = 0;
+};
+
+TEST_F(NetSessionTest, HostRequiringANewerProtocolIsRefused)
+{
+    NewerHost newerHost;
+    ASSERT_TRUE(newerHost.hosting);
+    rawPeers.push_back([&] { newerHost.Serve(); });
+    hostAddress = newerHost.service.HostAddresses().back();
+    Copy& player = NewCopy();
+    ASSERT_EQ(Join(player, "Bob"), DP_OK);
+    ASSERT_TRUE(Settle([&] { return !player.session.IsConnected(); }));
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{UpgradeWarningText(newerHost.newer)}));
+    EXPECT_EQ(player.window.newGameEvents.back(), "cancel");
+    EXPECT_EQ(boxes.Messages().back().flags, MB_OK | MB_ICONWARNING);
+    rawPeers.clear();
+}
+
+TEST_F(NetSessionTest, OnlyTheHostsVersionBlockCounts)
 {
     Host();
     Copy& player = Player();
@@ -455,18 +513,18 @@ TEST_F(NetSessionTest, PeerRequiringANewerProtocolIsRefused)
     HostilePeer peer(hostAddress, DPPLAYER_SPECTATOR);
     ASSERT_TRUE(peer.joined);
     Drain();
-    EXPECT_TRUE(boxes.Texts().empty());
-    EXPECT_TRUE(player.session.IsConnected());
+    const std::string serverProduct = player.session.Version().productText;
 
-    // What a newer copy answers a newcomer: a block asking for protocol 3.
+    // A block asking for protocol 3 from a peer that is not the server.
     VersionInfo newer;
     newer.requiredProtocol = 3;
     newer.versionText = "2.00";
+    newer.productText = "Discora 2001 v2.00";
     peer.Send(EncodeVersionInfo(newer), player.session.LocalPlayerId());
-    ASSERT_TRUE(Settle([&] { return !player.session.IsConnected(); }));
-    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{UpgradeWarningText(newer)}));
-    EXPECT_EQ(player.window.newGameEvents.back(), "cancel");
-    EXPECT_EQ(boxes.Messages().back().flags, MB_OK | MB_ICONWARNING);
+    Drain();
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(player.session.IsConnected());
+    EXPECT_EQ(player.session.Version().productText, serverProduct);
 }
 
 TEST_F(NetSessionTest, DecliningToWatchLeavesTheGameAlone)
