@@ -243,14 +243,18 @@ void CReversiDlg::HandleGameResult(int winnerSide, bool isDraw)
     if (computerVsComputer || statsExcluded)
         return;
     const int level = game.searchDepth;
+    // A spectator only watched: the host's result is not its own to count.
+    const bool counted = !IsSpectator();
     if (isDraw) {
-        playerData.RecordGameResult(GameResult::Drawn, level);
+        if (counted)
+            playerData.RecordGameResult(GameResult::Drawn, level);
         return;
     }
     if (winnerSide == game.humanSide) {
         if (options.sound && soundAvailable)
             PlaySound(*winSound);
-        playerData.RecordGameResult(GameResult::Won, level);
+        if (counted)
+            playerData.RecordGameResult(GameResult::Won, level);
         if (!multiplayerActive && levelOfferPending && level < 9) {
             levelOfferPending = false;
             const int answer = ShowMessageBox(WindowText(138, level).toStdString(),
@@ -264,7 +268,8 @@ void CReversiDlg::HandleGameResult(int winnerSide, bool isDraw)
     }
     if (options.sound && soundAvailable)
         PlaySound(*loseSound);
-    playerData.RecordGameResult(GameResult::Lost, level);
+    if (counted)
+        playerData.RecordGameResult(GameResult::Lost, level);
 }
 
 // The request to record the next game is taken up when that game starts, so

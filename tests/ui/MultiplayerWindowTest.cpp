@@ -225,6 +225,32 @@ protected:
 
     static bool Idle(CReversiDlg& window) { return !window.BoardView()->IsAnimating(); }
 
+    // Clicks the first legal move of the side to move until the game ends,
+    // each move followed by every other window; answers how many were made.
+    static int PlayToTheEnd(CReversiDlg& host, CReversiDlg& player,
+                            CReversiDlg* spectator = nullptr)
+    {
+        int moves = 0;
+        while (moves < 80) {
+            CReversiDlg& mover = host.Game().board.sideToMove == host.OwnColour() ? host : player;
+            const MoveList legal = ListMovesReadingOrder(mover.Game().board);
+            if (legal.count == 0)
+                break;
+            ClickSquare(mover, legal.moves[0].x, legal.moves[0].y);
+            ++moves;
+            const bool followed = Eventually([&] {
+                return Idle(host) && Idle(player) && player.Game().board == host.Game().board &&
+                       (!spectator ||
+                        (Idle(*spectator) && spectator->Game().board == host.Game().board));
+            });
+            if (!followed) {
+                ADD_FAILURE() << "move " << moves << " was not followed";
+                break;
+            }
+        }
+        return moves;
+    }
+
     // Host and player ready, the host starts.
     void StartGame(CReversiDlg& host, CReversiDlg& player)
     {
@@ -291,20 +317,7 @@ TEST_F(MultiplayerWindowTest, TwoWindowsPlayAWholeGameByClicks)
     EXPECT_EQ(player.NameText(hostColour), "Anna");
     EXPECT_EQ(player.NameText(1 - hostColour), "Bert");
 
-    int moves = 0;
-    while (moves < 80) {
-        CReversiDlg& mover = host.Game().board.sideToMove == host.OwnColour() ? host : player;
-        const MoveList legal = ListMovesReadingOrder(mover.Game().board);
-        if (legal.count == 0)
-            break;
-        ClickSquare(mover, legal.moves[0].x, legal.moves[0].y);
-        ++moves;
-        ASSERT_TRUE(Eventually([&] {
-            return Idle(host) && Idle(player) && player.Game().board == host.Game().board;
-        })) << "move "
-            << moves;
-    }
-    EXPECT_GE(moves, 20);
+    EXPECT_GE(PlayToTheEnd(host, player), 20);
     EXPECT_EQ(ListMovesReadingOrder(host.Game().board).count, 0);
     // Both clocks follow the mover's own reading.
     EXPECT_EQ(player.ClockText(hostColour), host.ClockText(hostColour));
@@ -382,6 +395,13 @@ TEST_F(MultiplayerWindowTest, SpectatorJoinsMidGameAndSeesEveryMove)
                spectator.Game().board == host.Game().board &&
                host.Game().board.At(legal.moves[0].x, legal.moves[0].y) != 0;
     }));
+
+    // The game watched to its end counts for the players, not for the spectator.
+    PlayToTheEnd(host, player, &spectator);
+    ASSERT_TRUE(Eventually([&] { return player.Profile().gamesPlayed == 1; }));
+    EXPECT_EQ(host.Profile().gamesPlayed, 1);
+    EXPECT_EQ(spectator.Profile().gamesPlayed, 0);
+    EXPECT_EQ(spectator.Profile().ranking, 1000);
 
     // The spectator leaving changes nothing for the players.
     spectator.OnCommand(ID_MULTI_DISCONNECT);
