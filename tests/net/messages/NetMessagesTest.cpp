@@ -1,8 +1,14 @@
+#include "NetMessagesExercise.h"
+
 #include "net/messages/NetMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -298,6 +304,25 @@ TEST(NetMessagesTest, UpgradeWarningOnlyAboveOwnProtocol)
               "You must upgrade your version of Discora 2001 to\r\nat least version 2.00. The "
               "server you connected to requires\r\nprotocol version 3 or better.\r\nYour version "
               "of Discora 2001 is not compatible\r\nwith the server!");
+}
+
+// Every input the fuzzer kept goes through the decoders again here; the
+// well-formed messages among them are accepted.
+TEST(NetMessagesTest, ReplaysTheFuzzCorpus)
+{
+    const char* source = std::getenv("DISCORA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    int files = 0;
+    int accepted = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(source) / "tests/net/messages/message-corpus")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        accepted += ExerciseNetMessageDecoders(bytes.data(), bytes.size());
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_GT(accepted, 0);
 }
 
 } // namespace
