@@ -1,12 +1,15 @@
 #include "net/NetSession.h"
 
 #include "net/ApplicationGuid.h"
+#include "net/NetLog.h"
 #include "net/NetWindow.h"
 #include "net/session/LobbyClient.h"
 #include "net/session/SessionService.h"
 #include "settings/MessageBox.h"
 #include "settings/RecordFields.h"
 #include "settings/TextCase.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,6 +79,13 @@ HRESULT CNetSession::Connect(CNetWindow& window)
     AddOwnEntry();
     if (isHost)
         SetSessionUserFields(static_cast<uint32_t>(participants.size()), 1);
+    QStringList where;
+    for (const std::string& address : HostAddresses())
+        where << QString::fromStdString(address);
+    qCInfo(lcNetwork).noquote() << "connected as" << QString::fromStdString(LocalPlayerName)
+                                << (isHost        ? "hosting at " + where.join(", ")
+                                    : isSpectator ? QStringLiteral("watching")
+                                                  : QStringLiteral("playing"));
     return DP_OK;
 }
 

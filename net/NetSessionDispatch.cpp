@@ -1,5 +1,6 @@
 #include "net/NetSession.h"
 
+#include "net/NetLog.h"
 #include "net/NetWindow.h"
 #include "net/session/SessionNotices.h"
 #include "net/session/SessionService.h"
@@ -232,6 +233,7 @@ HRESULT CNetSession::HandleSystemMessage(CNetWindow& window, std::span<const uin
         PlayerLeft(window, notice);
         return DP_OK;
     case DPSYS_SESSIONLOST:
+        qCInfo(lcNetwork) << "session lost";
         if (isHost)
             return E_FAIL;
         window.OnSessionLost();
@@ -255,6 +257,8 @@ void CNetSession::PlayerArrived(CNetWindow& window, std::span<const uint8_t> not
     uint32_t flags = arrival.dwFlags;
     service->GetPlayerFlags(arrival.dpId, flags);
     const uint32_t kind = (flags & DPPLAYER_SPECTATOR) ? ParticipantSpectator : ParticipantPlayer;
+    qCInfo(lcNetwork).noquote() << QString::fromStdString(arrival.shortName) << "arrived as a"
+                                << (kind == ParticipantSpectator ? "spectator" : "player");
 
     const bool nameTaken =
         std::any_of(participants.begin(), participants.end(), [&](const ParticipantEntry& entry) {
@@ -300,6 +304,7 @@ void CNetSession::PlayerLeft(CNetWindow& window, std::span<const uint8_t> notice
     DPMSG_DESTROYPLAYERORGROUP departure;
     if (!DecodeNotice(notice, departure))
         return;
+    qCInfo(lcNetwork).noquote() << QString::fromStdString(departure.shortName) << "left";
     const auto entry =
         std::find_if(participants.begin(), participants.end(),
                      [&](const ParticipantEntry& e) { return e.playerId == departure.dpId; });

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two copies of the game as a lobby starts them: one hosts, the other joins
 # it at its address. Both come up under a virtual display without any
-# dialog of the wizard and reach the new-game window; the lobby then sees
-# one game with two players.
+# dialog of the wizard and reach the new-game window, each naming both
+# players (as the network log tells); the lobby then sees one game with two
+# players.
 set -euo pipefail
 lobby=$1
 
@@ -10,7 +11,7 @@ command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 0; }
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run
-export TMPDIR=$home ALSOFT_DRIVERS=null
+export TMPDIR=$home ALSOFT_DRIVERS=null QT_LOGGING_RULES="discora.net.info=true"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 # Ports of this run only, on loopback.
@@ -23,16 +24,26 @@ export DISCORA_PORT=$port DISCORA_DISCOVERY_PORT=$discovery DISCORA_DISCOVERY_TA
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -u
-    lobby=$1 port=$2
+    lobby=$1 port=$2 logs=$3
     windows() { xwininfo -root -tree 2>/dev/null | grep -c "\"New multiplayer game\"" || true; }
-    host=$("$lobby" start --lobby-create --session-name "Friday" --player-name "Anna" --max-players 4)
+    facing() { grep -qs "new-game window: Anna and Bert" "$logs/host.log" &&
+               grep -qs "new-game window: Anna and Bert" "$logs/guest.log"; }
+    host=$("$lobby" start --output "$logs/host.log" --lobby-create --session-name "Friday" \
+        --player-name "Anna" --max-players 4)
     for _ in $(seq 1 240); do [[ $(windows) -ge 1 ]] && break; sleep 0.25; done
     [[ $(windows) -ge 1 ]] || { echo "the host did not reach the new-game window" >&2; exit 3; }
-    guest=$("$lobby" start --lobby-join "127.0.0.1:$port" --player-name "Bert")
+    guest=$("$lobby" start --output "$logs/guest.log" --lobby-join "127.0.0.1:$port" \
+        --player-name "Bert")
     for _ in $(seq 1 240); do [[ $(windows) -ge 2 ]] && break; sleep 0.25; done
     [[ $(windows) -ge 2 ]] || { echo "the guest did not reach the new-game window" >&2; exit 4; }
+    for _ in $(seq 1 240); do facing && break; sleep 0.25; done
+    if ! facing; then
+        echo "the new-game windows do not name both players:" >&2
+        cat "$logs/host.log" "$logs/guest.log" >&2
+        exit 6
+    fi
     listed=$("$lobby" list "127.0.0.1:$port")
     kill "$host" "$guest" 2>/dev/null
     grep -q "Friday.*2/4" <<<"$listed" || { echo "the lobby lists: $listed" >&2; exit 5; }
-' _ "$lobby" "$port"
+' _ "$lobby" "$port" "$home"
 echo "lobby hand-over: all checks passed"

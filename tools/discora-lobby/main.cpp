@@ -94,6 +94,10 @@ int main(int argc, char** argv)
          QStringLiteral(
              "start: the game to start (default: discora beside this tool, else on PATH)."),
          QStringLiteral("path")});
+    parser.addOption({QStringLiteral("output"),
+                      QStringLiteral("start: append the game's standard output and error to "
+                                     "this file (default: discarded)."),
+                      QStringLiteral("file")});
     parser.addOption({QStringLiteral("to"),
                       QStringLiteral("hand: the waiting copy's socket (needed when several wait)."),
                       QStringLiteral("socket")});
@@ -134,8 +138,11 @@ int main(int argc, char** argv)
         game.setProgram(program);
         game.setArguments(LobbyArguments(*settings));
         game.setStandardInputFile(QProcess::nullDevice());
-        game.setStandardOutputFile(QProcess::nullDevice());
-        game.setStandardErrorFile(QProcess::nullDevice());
+        const QString output = parser.isSet(QStringLiteral("output"))
+                                   ? parser.value(QStringLiteral("output"))
+                                   : QProcess::nullDevice();
+        game.setStandardOutputFile(output, QIODevice::Append);
+        game.setStandardErrorFile(output, QIODevice::Append);
         qint64 pid = 0;
         if (!game.startDetached(&pid))
             return Fail(QStringLiteral("could not start %1").arg(program));

@@ -1,5 +1,6 @@
 #include "ui/multiplayer/NewGameDlg.h"
 
+#include "net/NetLog.h"
 #include "net/NetSession.h"
 #include "ui/Artwork.h"
 
@@ -96,6 +97,7 @@ void CNewGameDlg::Reset()
         row1Ready->setEnabled(false);
         row2Ready->setEnabled(true);
     }
+    ReportPlayers();
 }
 
 void CNewGameDlg::ParticipantArrived(const std::string& name, uint32_t kind)
@@ -103,6 +105,7 @@ void CNewGameDlg::ParticipantArrived(const std::string& name, uint32_t kind)
     if (kind == ParticipantPlayer) {
         session.OpponentName = name;
         row2Name->setText(QString::fromStdString(name));
+        ReportPlayers();
     }
     status->setText(WaitingForReady);
     if (session.SendPlayerHello() && session.SendReady(row1Ready->isChecked()))
@@ -112,6 +115,19 @@ void CNewGameDlg::ParticipantArrived(const std::string& name, uint32_t kind)
 void CNewGameDlg::HelloReceived(const std::string& name)
 {
     row1Name->setText(QString::fromStdString(name));
+    ReportPlayers();
+}
+
+// Tells the network log who faces whom once both rows name a player.
+void CNewGameDlg::ReportPlayers()
+{
+    if (row1Name->text().isEmpty() || row2Name->text().isEmpty())
+        return;
+    const QString players = row1Name->text() + QStringLiteral(" and ") + row2Name->text();
+    if (players == reportedPlayers)
+        return;
+    reportedPlayers = players;
+    qCInfo(lcNetwork).noquote() << "new-game window:" << players;
 }
 
 void CNewGameDlg::ReadyReceived(const std::string& name, bool ready)

@@ -42,12 +42,14 @@ public:
 
 private:
     void UpdateState();
+    void ReportPlayers();
 
     CNetSession& session;
     std::function<void(int)> finished;
     bool isHost;
     QLabel* row1Name;
     QLabel* row2Name;
+    QString reportedPlayers;
     QCheckBox* row1Ready;
     QCheckBox* row2Ready;
     QLabel* status;

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// What the game's network session does, for whoever needs to see why a game
+// did not come together: QT_LOGGING_RULES="discora.net.info=true" prints it
+// on standard error. Off below warnings by default.
+Q_DECLARE_LOGGING_CATEGORY(lcNetwork)
