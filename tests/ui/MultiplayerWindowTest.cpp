@@ -444,6 +444,32 @@ TEST_F(MultiplayerWindowTest, OpponentLeavingResetsTheHostsNewGameWindow)
     EXPECT_EQ(player.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
 }
 
+// On the opponent's turn nothing is being searched: the host's new game has
+// no search to stop, so it neither waits for one nor leaves a stop behind, and
+// the opponent gets the new game.
+TEST_F(MultiplayerWindowTest, HostsNewGameOnTheOpponentsTurnWaitsForNothing)
+{
+    CReversiDlg& host = Host();
+    CReversiDlg& player = Join(QStringLiteral("Bert"));
+    StartGame(host, player);
+    if (host.Game().board.sideToMove == host.OwnColour()) {
+        const MoveList legal = ListMovesReadingOrder(host.Game().board);
+        ClickSquare(host, legal.moves[0].x, legal.moves[0].y);
+        ASSERT_TRUE(Eventually([&] {
+            return Idle(host) && Idle(player) && player.Game().board == host.Game().board;
+        }));
+    }
+    ASSERT_NE(host.Game().board.sideToMove, host.OwnColour());
+
+    host.OnCommand(ID_GAME_NEW);
+    EXPECT_FALSE(host.Game().IsThinking());
+    EXPECT_FALSE(host.Game().engine->stopRequested.load()) << "waited for a search nobody runs";
+    ASSERT_TRUE(Eventually([&] {
+        return player.Game().board == host.Game().board &&
+               player.Game().blackCount + player.Game().whiteCount == 4;
+    }));
+}
+
 TEST_F(MultiplayerWindowTest, HostLeavingTellsThePlayer)
 {
     CReversiDlg& host = Host();
