@@ -271,6 +271,15 @@ private:
     // Controller state.
     int32_t yourColour = 0;
     int32_t whoStarts = 0;
+    // A network game sets the colour, the first side and the start position
+    // from the host; the player's own choices come back with single play.
+    struct SinglePlayChoices
+    {
+        int32_t yourColour;
+        int32_t whoStarts;
+        int32_t altStartPos;
+    };
+    std::optional<SinglePlayChoices> singlePlayChoices;
     bool multiplayerActive = false;
     bool computerVsComputer = false;
     bool gameOver = true;

@@ -79,6 +79,8 @@ void CReversiDlg::StartMultiplayerGame()
 
 void CReversiDlg::OnStartMultiplayer()
 {
+    if (!singlePlayChoices)
+        singlePlayChoices = SinglePlayChoices{yourColour, whoStarts, options.altStartPos};
     net->ClearSpectator();
     net->LocalPlayerName = FitText(ChatName(), NetNameSize);
     if (net->GameName.empty())
@@ -140,7 +142,14 @@ void CReversiDlg::ReturnToSinglePlay()
     spectatorDlg = nullptr;
     if (chatDlg != nullptr)
         chatDlg->UpdatePlayerList({});
+    if (singlePlayChoices)
+        options.altStartPos = singlePlayChoices->altStartPos;
     SetMenu(IDR_MENU_SINGLE);
+    if (singlePlayChoices) {
+        OnWhoStarts(singlePlayChoices->whoStarts);
+        OnYourColour(singlePlayChoices->yourColour);
+        singlePlayChoices.reset();
+    }
     UpdateBoardPointer();
     StartNewGame();
 }

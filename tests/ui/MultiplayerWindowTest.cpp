@@ -192,10 +192,13 @@ protected:
         return host;
     }
 
-    // Searches, gives the host's address and joins the game found.
-    CReversiDlg& Join(const QString& name)
+    // Searches, gives the host's address and joins the game found; `before`
+    // sets up the window's single-play choices first.
+    CReversiDlg& Join(const QString& name, const std::function<void(CReversiDlg&)>& before = {})
     {
         CReversiDlg& window = NewWindow();
+        if (before)
+            before(window);
         ModalDriver driver;
         driver.Add(ConnectAs(name));
         driver.Add(Click("CGamesDlg", "control1013"));
@@ -468,6 +471,28 @@ TEST_F(MultiplayerWindowTest, HostsNewGameOnTheOpponentsTurnWaitsForNothing)
         return player.Game().board == host.Game().board &&
                player.Game().blackCount + player.Game().whiteCount == 4;
     }));
+}
+
+// The host decides colours, the first side and the start position of a
+// network game; back in single play the player's own choices hold again.
+TEST_F(MultiplayerWindowTest, BackInSinglePlayThePlayersOwnChoicesHold)
+{
+    CReversiDlg& host = Host();
+    CReversiDlg& player = Join(QStringLiteral("Bert"), [](CReversiDlg& window) {
+        window.OnCommand(ID_START_YOU);
+        window.OnCommand(ID_COLOUR_WHITE);
+        window.OnCommand(ID_OPTION_ALTSTART);
+    });
+    StartGame(host, player);
+    EXPECT_FALSE(player.Game().alternativeStart) << "the host's start position";
+
+    player.OnCommand(ID_MULTI_DISCONNECT);
+    ASSERT_EQ(player.CurrentMenu()->MenuId(), IDR_MENU_SINGLE);
+    for (const int item : {ID_START_YOU, ID_COLOUR_WHITE, ID_OPTION_ALTSTART})
+        EXPECT_TRUE(player.CurrentMenu()->IsChecked(item)) << item;
+    EXPECT_EQ(player.Game().humanSide, WhiteSide);
+    EXPECT_EQ(player.Game().board.sideToMove, WhiteSide) << "you start";
+    EXPECT_TRUE(player.Game().alternativeStart);
 }
 
 TEST_F(MultiplayerWindowTest, HostLeavingTellsThePlayer)
