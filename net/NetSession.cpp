@@ -132,8 +132,10 @@ HRESULT CNetSession::ConnectWithLobby(CNetWindow& window, DPLCONNECTION settings
     if (!service)
         return E_FAIL;
 
-    // A lobby may hand over a longer name than the game keeps.
-    LocalPlayerName = FitText(settings.playerShortName, NetNameSize);
+    // A lobby may hand over a longer name than the game keeps, or none: then
+    // the player's own name, set before connecting, stands.
+    if (!settings.playerShortName.empty())
+        LocalPlayerName = FitText(settings.playerShortName, NetNameSize);
     // The host is the server player, as in a game created from the dialog,
     // so its peers can tell its messages from anybody else's.
     return service->CreatePlayer(localId, LocalPlayerName, isHost ? DPPLAYER_SERVERPLAYER : 0);

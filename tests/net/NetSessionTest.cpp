@@ -592,6 +592,20 @@ TEST_F(NetSessionTest, LobbyStartedCopiesConnectWithoutTheWizard)
     EXPECT_EQ(player.session.Connect(player.window), E_ABORT);
 }
 
+// A lobby that names no player leaves the name the window gave, never none.
+TEST_F(NetSessionTest, LobbyWithoutAPlayerNameKeepsTheOwnName)
+{
+    DPLCONNECTION create;
+    create.dwFlags = DPLCONNECTION_CREATESESSION;
+    create.sessionDesc.sessionName = "Lobby game";
+    Copy& host = NewCopy(create);
+    host.session.LocalPlayerName = "Anna";
+    ASSERT_EQ(host.session.Connect(host.window), DP_OK);
+    EXPECT_EQ(host.session.LocalPlayerName, "Anna");
+    ASSERT_EQ(host.session.Participants().size(), 1u);
+    EXPECT_EQ(host.session.Participants().front().name, "Anna");
+}
+
 #ifdef DISCORA_LOBBY_TOOL
 TEST_F(NetSessionTest, WaitingForALobbyJoinsTheGameItHandsOver)
 {
