@@ -252,8 +252,11 @@ void CSessionServicePrivate::LoseHost()
             ++it;
         }
     }
-    queuedBytes = std::min(queuedBytes, MaxQueuedBytes - 64); // the loss notice always fits
-    queue.push_back({DPID_SYSMSG, localId, AsWire(EncodeSessionLostNotice())});
+    // The loss notice goes in past the limits, and is counted like any other
+    // message so that reading it leaves the count right.
+    wire::Bytes notice = AsWire(EncodeSessionLostNotice());
+    queuedBytes += notice.size();
+    queue.push_back({DPID_SYSMSG, localId, std::move(notice)});
 }
 
 void CSessionServicePrivate::Reset()
