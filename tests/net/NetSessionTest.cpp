@@ -316,6 +316,21 @@ TEST_F(NetSessionTest, MessagesWaitWhileTheWindowIsBusy)
 }
 
 // A peer that speaks the service correctly and the game's messages wrongly.
+// Reads at most `most` of the messages waiting for `service`, handing each to
+// `handle` with its sender.
+template <typename Handle> void ReadWaiting(CSessionService& service, int most, Handle handle)
+{
+    std::vector<uint8_t> buffer(MaxMessageBytes);
+    for (int i = 0; i < most; ++i) {
+        DPID from = 0;
+        DPID to = 0;
+        uint32_t size = static_cast<uint32_t>(buffer.size());
+        if (!Succeeded(service.Receive(from, to, DPRECEIVE_ALL, buffer.data(), size)))
+            return;
+        handle(from, std::span<const uint8_t>(buffer.data(), size));
+    }
+}
+
 class HostilePeer
 {
 public:
@@ -355,14 +370,7 @@ public:
     }
     void Discard()
     {
-        std::vector<uint8_t> buffer(MaxMessageBytes);
-        for (int i = 0; i < 1000; ++i) {
-            DPID from = 0;
-            DPID to = 0;
-            uint32_t size = static_cast<uint32_t>(buffer.size());
-            if (!Succeeded(service.Receive(from, to, DPRECEIVE_ALL, buffer.data(), size)))
-                return;
-        }
+        ReadWaiting(service, 1000, [](DPID, std::span<const uint8_t>) {});
     }
 
     CSessionService service;
@@ -467,21 +475,14 @@ public:
     // Answers every arrival as a newer copy would.
     void Serve()
     {
-        std::vector<uint8_t> buffer(MaxMessageBytes);
-        for (int i = 0; i < 100; ++i) {
-            DPID from = 0;
-            DPID to = 0;
-            uint32_t size = static_cast<uint32_t>(buffer.size());
-            if (!Succeeded(service.Receive(from, to, DPRECEIVE_ALL, buffer.data(), size)))
-                return;
+        ReadWaiting(service, 100, [this](DPID from, std::span<const uint8_t> notice) {
             DPMSG_CREATEPLAYERORGROUP arrival;
-            const std::span<const uint8_t> notice(buffer.data(), size);
             if (from == DPID_SYSMSG && NoticeType(notice) == DPSYS_CREATEPLAYERORGROUP &&
                 DecodeNotice(notice, arrival)) {
                 const auto block = EncodeVersionInfo(newer);
                 service.Send(id, arrival.dpId, 0, block.data(), block.size());
             }
-        }
+        });
     }
 
     CSessionService service;
