@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,16 @@ TEST_F(GamesDialogTest, HintLineUntilGamesAreFound)
     EXPECT_EQ(Button("control1013")->text(), "Start Search");
     EXPECT_EQ(List()->item(0)->text(),
               "Click Start Search to see a list of games. Click Create to start a new game.");
+}
+
+// The hint is read, not scrolled to: the list is wide enough for it.
+TEST_F(GamesDialogTest, HintLineFitsTheList)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect hint = List()->visualItemRect(List()->item(0));
+    EXPECT_LE(hint.width(), List()->viewport()->width());
+    EXPECT_FALSE(List()->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(GamesDialogTest, CancelGoesBackAndEscapeEndsTheWizard)

@@ -48,6 +48,8 @@ CGamesDlg::CGamesDlg(CNetSession& netSession, uint32_t spectators, QWidget* pare
     layout->addWidget(games);
     layout->addLayout(buttons);
     ShowHint();
+    // The hint is the longest line before games turn up: the list shows it whole.
+    games->setMinimumWidth(games->sizeHintForColumn(0) + 2 * games->frameWidth());
 }
 
 void CGamesDlg::ShowHint()
