@@ -413,6 +413,8 @@ void CReversiDlg::OnTimer(int timerId)
 
 void CReversiDlg::LoadGame()
 {
+    // A loaded game replaces the board of a replay, so the replay ends first.
+    StopReplay();
     statsExcluded = false;
     EnableGameItem(ID_GAME_SAVE, true);
     const int remembered = game.searchDepth;

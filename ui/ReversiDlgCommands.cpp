@@ -15,10 +15,6 @@ void CReversiDlg::OnCommand(int commandId)
         SetSkillLevel(commandId - ID_GAME_EXIT, true);
         return;
     }
-    // Commands that replace or take back the game on the board end a replay
-    // first.
-    if (commandId == ID_GAME_LOAD || commandId == ID_GAME_UNDO || commandId == ID_MULTI_START)
-        StopReplay();
     switch (commandId) {
     case ID_GAME_NEW:
         StartNewGame();
@@ -148,6 +144,8 @@ void CReversiDlg::UpdatePossibleMoves(bool show)
 
 void CReversiDlg::OnUndo()
 {
+    // The command ends a replay even when there is nothing to take back.
+    StopReplay();
     // A finished game keeps its end: its result is already counted and the
     // board takes no more moves.
     if (gameOver || multiplayerActive || computerVsComputer ||

@@ -79,6 +79,8 @@ void CReversiDlg::StartMultiplayerGame()
 
 void CReversiDlg::OnStartMultiplayer()
 {
+    // However it is asked for, a connect ends a replay before the wizard opens.
+    StopReplay();
     if (!singlePlayChoices)
         singlePlayChoices = SinglePlayChoices{yourColour, whoStarts, options.altStartPos};
     net->ClearSpectator();

@@ -4,9 +4,11 @@
 #include "WindowTestSupport.h"
 
 #include "../extras/ModalHelper.h"
+#include "net/NetSession.h"
 #include "record/DemoFile.h"
 #include "record/DemoFileIo.h"
 #include "settings/RecordFields.h"
+#include "support/LoopbackSessionConfig.h"
 #include "ui/BoardView.h"
 #include "ui/CommandIds.h"
 #include "ui/RecordedGame.h"
@@ -433,6 +435,45 @@ TEST(RecordedGame, ANewGameFromAnywhereEndsTheReplay)
         EXPECT_TRUE(IsValidBoard(window.Game().board));
         window.OnTimer(TIMER_REPLAY);
         EXPECT_EQ(window.CounterText(BlackSide) + window.CounterText(WhiteSide), "22");
+    }
+}
+
+TEST(RecordedGame, ConnectingEndsTheReplayBeforeTheWizardOpens)
+{
+    // By the menu, and as the console's !CONNECT; the player cancels the
+    // first window of the wizard.
+    const std::vector<std::function<void(WindowFixture&)>> connects = {
+        [](WindowFixture& fixture) { fixture.Choose(ID_MULTI_START); },
+        [](WindowFixture& fixture) { fixture.Window().ConnectMultiplayer(); }};
+    for (std::size_t index = 0; index < connects.size(); ++index) {
+        WindowFixture fixture;
+        fixture.UseFastBoard();
+        CReversiDlg& window = fixture.Open();
+        window.SetNetSession(std::make_unique<CNetSession>(LoopbackSessionConfig()));
+        const auto file = fixture.home.Root() / "game.dcd";
+        ASSERT_TRUE(WriteDemoFileAt(file, DemoOf(GameWithPasses)));
+        WhenFileDialogOpens(file);
+        fixture.Choose(ID_GAME_REPLAY);
+        ASSERT_TRUE(window.IsReplaying()) << index;
+        for (int i = 0; i < 5; ++i)
+            window.OnTimer(TIMER_REPLAY);
+        const QString counters = window.CounterText(BlackSide) + window.CounterText(WhiteSide);
+
+        bool wizardSeen = false;
+        bool replayingBehindWizard = true;
+        WhenModalOpens([&](QWidget* modal) {
+            wizardSeen = modal->inherits("CConnectDlg");
+            replayingBehindWizard = window.IsReplaying();
+            QMetaObject::invokeMethod(modal, "reject");
+        });
+        connects[index](fixture);
+        EXPECT_TRUE(wizardSeen) << index;
+        EXPECT_FALSE(replayingBehindWizard) << index;
+        EXPECT_FALSE(window.IsReplaying()) << index;
+        // No more moves come from the record.
+        window.OnTimer(TIMER_REPLAY);
+        EXPECT_EQ(window.Game().demoRecord.playbackIndex, 5) << index;
+        EXPECT_EQ(window.CounterText(BlackSide) + window.CounterText(WhiteSide), counters) << index;
     }
 }
 
