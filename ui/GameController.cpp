@@ -100,10 +100,16 @@ void CReversiDlg::ShowTurnText()
 
 void CReversiDlg::StartNewGame()
 {
-    // Only the start of a replay keeps the position it has set up; any other
-    // new game (command, console, network) ends a replay first.
-    if (replayActive && !replayStarting)
+    // Only the start of a replay keeps the position it has set up (it calls
+    // SetUpNewGame itself); any other new game (command, console, network)
+    // ends a replay first.
+    if (replayActive)
         StopReplay();
+    SetUpNewGame();
+}
+
+void CReversiDlg::SetUpNewGame()
+{
     if (multiplayerActive) {
         StartMultiplayerGame();
     } else if (!playerData.nickname.empty())

@@ -220,6 +220,9 @@ private:
     std::string NetOpponentName() const;
 
     // Controller helpers (GameController.cpp).
+    // The board and displays of a new game; a replay under way keeps the
+    // position it has set up.
+    void SetUpNewGame();
     void PushDisplays();
     void RepaintWindow();
     void ShowTurnText();
@@ -287,8 +290,6 @@ private:
     bool levelOfferPending = false;
     bool recordNextGame = false;
     bool replayActive = false;
-    // Set while the replay's own new game starts.
-    bool replayStarting = false;
     int64_t blackTotal = 0;
     int64_t whiteTotal = 0;
     int64_t blackDisplay = 0;

@@ -46,9 +46,7 @@ void CReversiDlg::OnReplayRecordedGame()
         return;
     }
     replayActive = true;
-    replayStarting = true;
-    StartNewGame();
-    replayStarting = false;
+    SetUpNewGame();
     // A replayed game is not the player's: nothing is counted, nothing offered.
     statsExcluded = true;
     RefreshRecordCheck();
