@@ -213,13 +213,8 @@ void CReversiDlg::LeaveMultiplayerGame()
 
 void CReversiDlg::OnSessionLost()
 {
-    net->ClearSpectator();
-    if (chatDlg != nullptr)
-        chatDlg->UpdatePlayerList({});
-    if (IsHost()) {
-        OpenNewGameWindow();
-        return;
-    }
+    // Only a joined copy gets here: a host's session does not pass the loss
+    // of its session on to the window.
     ReturnToSinglePlay();
 }
 
