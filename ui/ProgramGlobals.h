@@ -7,9 +7,8 @@
 
 // File name of the board tile inside "GFX/".
 extern std::string BoardFileName;
-// The names shown and sent in a multiplayer game.
+// The player's name shown and sent in a multiplayer game.
 extern std::string LocalPlayerName;
-extern std::string OpponentName;
 // The name under which a hosted game is announced.
 extern std::string GameNameBuffer;
 // While set, the main window writes no settings when it closes (after the
