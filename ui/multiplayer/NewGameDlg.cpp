@@ -103,7 +103,6 @@ void CNewGameDlg::Reset()
 void CNewGameDlg::ParticipantArrived(const std::string& name, uint32_t kind)
 {
     if (kind == ParticipantPlayer) {
-        session.OpponentName = name;
         row2Name->setText(QString::fromStdString(name));
         ReportPlayers();
     }
