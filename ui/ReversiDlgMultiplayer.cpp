@@ -32,7 +32,7 @@ bool CReversiDlg::IsSpectator() const
 
 void CReversiDlg::SetNetSession(std::unique_ptr<CNetSession> session)
 {
-    net->Disconnect();
+    // The session replaced disconnects as it goes.
     net = std::move(session);
 }
 
@@ -83,7 +83,6 @@ void CReversiDlg::OnStartMultiplayer()
     StopReplay();
     if (!singlePlayChoices)
         singlePlayChoices = SinglePlayChoices{yourColour, whoStarts, options.altStartPos};
-    net->ClearSpectator();
     net->LocalPlayerName = FitText(ChatName(), NetNameSize);
     if (net->GameName.empty())
         net->GameName = GameNameBuffer;
