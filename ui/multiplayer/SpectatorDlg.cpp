@@ -32,11 +32,6 @@ void CSpectatorDlg::SetStatus(const std::string& text)
     status->setText(QString::fromStdString(text));
 }
 
-QString CSpectatorDlg::Status() const
-{
-    return status->text();
-}
-
 void CSpectatorDlg::reject()
 {
     done(2);

@@ -17,7 +17,6 @@ public:
     CSpectatorDlg(std::function<void(int)> finished, QWidget* parent);
 
     void SetStatus(const std::string& text);
-    QString Status() const;
     void Done() { done(1); }
     void reject() override;
     void done(int result) override;
