@@ -41,8 +41,7 @@ bool CReversiDlg::ReadyForMessages() const
 
 bool CReversiDlg::PlayRemoteMove(int x, int y)
 {
-    if (!multiplayerActive || gameOver || replayActive ||
-        !IsLegalMove(game.board.cells, game.board.sideToMove, x, y))
+    if (!multiplayerActive || gameOver || replayActive || !game.IsLegal(x, y))
         return false;
     OnMove(x, y);
     return true;
