@@ -1,5 +1,7 @@
 #include "ui/multiplayer/AddressDlg.h"
 
+#include "net/session/SessionService.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +10,7 @@
 
 CAddressDlg::CAddressDlg(QWidget* parent) : QDialog(parent), addressEdit(new QLineEdit)
 {
-    setWindowTitle(QStringLiteral("Internet TCP/IP Connection"));
+    setWindowTitle(QString::fromLatin1(CSessionService::TcpIpConnectionName));
     addressEdit->setObjectName(QStringLiteral("address"));
     auto* label = new QLabel(
         QStringLiteral("Host name or address of the game (for example 192.168.1.20 or "
