@@ -40,7 +40,7 @@ constexpr int Patience = 60000;
 
 bool Eventually(const std::function<bool()>& condition, int milliseconds = Patience)
 {
-    return QTest::qWaitFor(condition, milliseconds);
+    return WindowFixture::WaitFor(condition, milliseconds);
 }
 
 void Queue(QWidget* target, const char* slot)
@@ -215,15 +215,6 @@ protected:
         auto* box = dialog->findChild<QCheckBox*>(window.IsHost() ? "control1019" : "control1020");
         if (box->isChecked() != ready)
             box->click();
-    }
-
-    static void ClickSquare(CReversiDlg& window, int x, int y)
-    {
-        CBoardView* view = window.BoardView();
-        const SquareRect square = view->SquareAt(x, y);
-        QTest::mouseClick(
-            view, Qt::LeftButton, Qt::NoModifier,
-            QPoint((square.left + square.right) / 2, (square.top + square.bottom) / 2));
     }
 
     static bool Idle(CReversiDlg& window) { return !window.BoardView()->IsAnimating(); }

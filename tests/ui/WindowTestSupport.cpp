@@ -57,10 +57,7 @@ void WindowFixture::UseFastBoard()
 
 void WindowFixture::ClickSquare(int x, int y)
 {
-    CBoardView* view = window->BoardView();
-    const SquareRect square = view->SquareAt(x, y);
-    const QPoint centre((square.left + square.right) / 2, (square.top + square.bottom) / 2);
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centre);
+    ::ClickSquare(*window, x, y);
 }
 
 void WindowFixture::Press(int key, Qt::KeyboardModifiers modifiers)
@@ -140,6 +137,14 @@ GameBoard MakeBoard(std::initializer_list<const char*> black,
         board.At(move.x, move.y) = WhiteDisc;
     }
     return board;
+}
+
+void ClickSquare(CReversiDlg& window, int x, int y)
+{
+    CBoardView* view = window.BoardView();
+    const SquareRect square = view->SquareAt(x, y);
+    const QPoint centre((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 ModalSeen CloseModalOpenedBy(WindowFixture& fixture, const std::function<void()>& command)

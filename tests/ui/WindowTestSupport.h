@@ -68,6 +68,9 @@ struct ModalSeen
 
 ModalSeen CloseModalOpenedBy(WindowFixture& fixture, const std::function<void()>& command);
 
+// A left click in the middle of square (x, y) of `window`'s board.
+void ClickSquare(CReversiDlg& window, int x, int y);
+
 // A board with the given discs ("B" and "W" squares) and side to move.
 GameBoard MakeBoard(std::initializer_list<const char*> black,
                     std::initializer_list<const char*> white, int sideToMove);
