@@ -1,46 +1,46 @@
 # Tests that drive the real main window offscreen.
+add_library(discora_ui_window_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp)
+target_link_libraries(discora_ui_window_test_support
+  PUBLIC discora_ui_window discora_test_support Qt6::Test)
+
 discora_add_test(NAME test_ui_window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTest.cpp ${CMAKE_CURRENT_LIST_DIR}/GameControllerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTestWindows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatusBarWindowTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
-  LIBS discora_ui_window Qt6::Test
+  LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 120)
 # Whole games wait for the computer's 200 ms hand-over at every move.
 discora_add_test(NAME test_ui_window_games
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameControllerTestGames.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
-  LIBS discora_ui_window Qt6::Test
+  LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui slow QT
   TIMEOUT 180)
 target_compile_definitions(test_ui_window_games PRIVATE
   DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
 discora_add_test(NAME test_ui_window_silent
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTestSilent.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
-  LIBS discora_ui_window Qt6::Test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTestSilent.cpp
+  LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 60)
 # Recorded games: the save dialog, refused files, and a game recorded and
 # replayed through the window.
 discora_add_test(NAME test_ui_recorded_game
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RecordedGameTest.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
-  LIBS discora_ui_window Qt6::Test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RecordedGameTest.cpp
+  LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 120)
 # Host, player and spectator windows in one process over loopback, driven
 # through the real multiplayer dialogs.
 discora_add_test(NAME test_ui_multiplayer
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MultiplayerWindowTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
-  LIBS discora_ui_window Qt6::Test
+  LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 180)
 target_compile_definitions(test_ui_multiplayer PRIVATE
   DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
 discora_add_test(NAME test_ui_multiplayer_dialogs
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MultiplayerDialogsTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
-  LIBS discora_ui_window Qt6::Test
+  LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 60)
