@@ -229,16 +229,11 @@ std::optional<PositionMessage> DecodePosition(std::span<const uint8_t> message)
     if (!Checked(message, MSG_POSITION))
         return std::nullopt;
     PositionMessage position;
-    const uint32_t side = Word(message, 8);
-    if (!IsSide(side))
+    position.board.sideToMove = GetInt32(message, 8);
+    for (std::size_t i = 0; i < 64; ++i)
+        position.board.cells[i] = GetInt32(message, 12 + 4 * i);
+    if (!IsValidBoard(position.board))
         return std::nullopt;
-    position.board.sideToMove = static_cast<int32_t>(side);
-    for (std::size_t i = 0; i < 64; ++i) {
-        const uint32_t cell = Word(message, 12 + 4 * i);
-        if (cell > 2)
-            return std::nullopt;
-        position.board.cells[i] = static_cast<int32_t>(cell);
-    }
     return position;
 }
 
