@@ -32,6 +32,10 @@ constexpr std::size_t MaxParticipants = 1024;
 bool IsHostOnlyType(uint32_t type)
 {
     switch (type) {
+    // Every copy greets a newcomer with its version block, but only the
+    // server's says what the game requires; another peer's would let it show
+    // the warning and throw this copy out.
+    case MSG_VERSION_INFO:
     case MSG_START_GAME:
     case MSG_PLAYER_HELLO:
     case MSG_NAME_REJECTED:
@@ -205,10 +209,7 @@ HRESULT CNetSession::HandleGameMessage(CNetWindow& window, std::span<const uint8
         }
         break;
     case MSG_VERSION_INFO:
-        // Every copy greets a newcomer with its block, but only the server's
-        // says what the game requires; another peer's would let it show the
-        // warning and throw this copy out.
-        if (const auto block = DecodeVersionInfo(message); block && IsHostPlayer(from)) {
+        if (const auto block = DecodeVersionInfo(message)) {
             version = *block;
             if (const std::string warning = UpgradeWarningText(version); !warning.empty()) {
                 ShowMessageBox(warning, Title, MB_OK | MB_ICONWARNING);
