@@ -240,22 +240,6 @@ TEST_F(NetSessionTest, SpectatorJoinsInTheMiddleAndFollowsEveryMove)
     EXPECT_TRUE(player.session.IsConnected());
 }
 
-TEST_F(NetSessionTest, TakenNameGetsOnlyTheRejection)
-{
-    Copy& host = Host();
-    Copy& second = NewCopy();
-    ASSERT_EQ(Join(second, "player1"), DP_OK);
-    ASSERT_TRUE(Settle([&] { return !second.session.IsConnected(); }));
-    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{NameRejectedText}));
-    EXPECT_EQ(second.window.newGameEvents, (std::vector<std::string>{"cancel"}));
-    // No version block from the host and no list.
-    EXPECT_EQ(second.session.Version().productText, "Discora 2001 v1.11");
-    EXPECT_TRUE(second.window.onlinePlayers.empty());
-    ASSERT_TRUE(Settle([&] { return host.session.Participants().size() == 1; }));
-    EXPECT_EQ(host.window.beeps, 0);
-    EXPECT_EQ(host.session.OpponentName, "");
-}
-
 TEST_F(NetSessionTest, TakenNameOfAWatcherLeavesTheGameAlone)
 {
     Copy& host = Host();
@@ -334,7 +318,8 @@ template <typename Handle> void ReadWaiting(CSessionService& service, int most, 
 class HostilePeer
 {
 public:
-    HostilePeer(const std::string& address, uint32_t flags) : service(LoopbackSessionConfig())
+    HostilePeer(const std::string& address, uint32_t flags, const std::string& name = "Mallory")
+        : service(LoopbackSessionConfig())
     {
         service.InitializeConnection(CSessionService::TcpIpConnection(), 0);
         service.SetAddress(address);
@@ -357,7 +342,7 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         joined = found && Succeeded(service.Open(session, DPOPEN_JOIN)) &&
-                 Succeeded(service.CreatePlayer(id, "Mallory", flags));
+                 Succeeded(service.CreatePlayer(id, name, flags));
     }
     template <std::size_t N>
     void Send(const std::array<uint8_t, N>& bytes, DPID to = DPID_ALLPLAYERS)
@@ -379,6 +364,39 @@ public:
     bool joined = false;
     DPID id = 0;
 };
+
+TEST_F(NetSessionTest, TakenNameGetsOnlyTheRejection)
+{
+    Copy& host = Host();
+    Copy& second = NewCopy();
+    ASSERT_EQ(Join(second, "player1"), DP_OK);
+    ASSERT_TRUE(Settle([&] { return !second.session.IsConnected(); }));
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{NameRejectedText}));
+    EXPECT_EQ(second.window.newGameEvents, (std::vector<std::string>{"cancel"}));
+    // No list before the rejection.
+    EXPECT_TRUE(second.window.onlinePlayers.empty());
+    ASSERT_TRUE(Settle([&] { return host.session.Participants().size() == 1; }));
+    EXPECT_EQ(host.window.beeps, 0);
+    EXPECT_EQ(host.session.OpponentName, "");
+
+    // The game's copy stops reading at the rejection; a peer that reads on
+    // hears all the host sends it: the rejection and nothing else, no
+    // version block and no list.
+    HostilePeer taken(hostAddress, 0, "PLAYER1");
+    ASSERT_TRUE(taken.joined);
+    std::vector<uint32_t> heard;
+    rawPeers.push_back([&] {
+        ReadWaiting(taken.service, 1000, [&](DPID from, std::span<const uint8_t> message) {
+            if (from != DPID_SYSMSG)
+                heard.push_back(NetMessageTypeOf(message).value_or(0));
+        });
+    });
+    ASSERT_TRUE(Settle(
+        [&] { return std::find(heard.begin(), heard.end(), MSG_NAME_REJECTED) != heard.end(); }));
+    Drain();
+    EXPECT_EQ(heard, (std::vector<uint32_t>{MSG_NAME_REJECTED}));
+    rawPeers.clear();
+}
 
 TEST_F(NetSessionTest, HostilePeerCannotChangeTheHonestGame)
 {
