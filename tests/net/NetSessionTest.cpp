@@ -405,6 +405,13 @@ TEST_F(NetSessionTest, HostilePeerCannotChangeTheHonestGame)
     StartGame(host, player);
     ASSERT_TRUE(MoveOnce(host, player, ""));
     ASSERT_TRUE(Settle([&] { return player.window.board == host.window.board; }));
+    // An honest spectator, which would take the host's position and setup.
+    boxes.QueueAnswer(IDYES);
+    Copy& watcher = NewCopy();
+    ASSERT_EQ(Join(watcher, "Watcher"), DP_OK);
+    ASSERT_TRUE(watcher.session.IsSpectator());
+    ASSERT_TRUE(Settle([&] { return !watcher.window.spectatorOpen; }));
+    ASSERT_EQ(watcher.window.board, host.window.board);
 
     HostilePeer asPlayer(hostAddress, 0);
     HostilePeer asSpectator(hostAddress, DPPLAYER_SPECTATOR);
@@ -419,6 +426,10 @@ TEST_F(NetSessionTest, HostilePeerCannotChangeTheHonestGame)
     const GameBoard before = host.window.board;
     const int hostStarts = host.window.gamesStarted;
     const int playerStarts = player.window.gamesStarted;
+    // Both new-game windows open, so hellos, ready boxes and starts would show.
+    host.window.newGameOpen = player.window.newGameOpen = true;
+    const std::vector<std::string> hostEvents = host.window.newGameEvents;
+    const std::vector<std::string> playerEvents = player.window.newGameEvents;
 
     // Every legal move of the side to move, and one of the other side.
     const MoveList legal = ListMovesReadingOrder(before);
@@ -458,6 +469,9 @@ TEST_F(NetSessionTest, HostilePeerCannotChangeTheHonestGame)
     Drain();
     EXPECT_EQ(host.window.board, before);
     EXPECT_EQ(player.window.board, before);
+    EXPECT_EQ(watcher.window.board, before);
+    EXPECT_EQ(host.window.newGameEvents, hostEvents);
+    EXPECT_EQ(player.window.newGameEvents, playerEvents);
     EXPECT_EQ(host.window.gamesStarted, hostStarts);
     EXPECT_EQ(player.window.gamesStarted, playerStarts);
     EXPECT_EQ(player.session.OpponentName, "Player1");
