@@ -78,7 +78,7 @@ HRESULT CNetSession::Connect(CNetWindow& window)
     }
     AddOwnEntry();
     if (isHost)
-        SetSessionUserFields(static_cast<uint32_t>(participants.size()), 1);
+        PublishParticipantCount();
     QStringList where;
     for (const std::string& address : HostAddresses())
         where << QString::fromStdString(address);
@@ -107,7 +107,6 @@ void CNetSession::Disconnect()
     gamesFound.clear();
     localId = 0;
     opponentId = 0;
-    participantCount = 0;
 }
 
 HRESULT CNetSession::ConnectWithLobby(CNetWindow& window, DPLCONNECTION settings)
@@ -186,23 +185,17 @@ HRESULT CNetSession::WaitForLobby(CNetWindow& window)
     return ConnectWithLobby(window, settings);
 }
 
-bool CNetSession::SetSessionUserFields(uint32_t user1, uint32_t user2)
+void CNetSession::PublishParticipantCount()
 {
-    if (!isHost)
-        return true;
-    if (!service)
-        return false;
+    if (!isHost || !service)
+        return;
     DPSESSIONDESC2 desc;
     if (!Succeeded(service->GetSessionDesc(desc)))
-        return false;
-    desc.dwUser1 = user1;
-    desc.dwUser2 = user2;
-    if (!Succeeded(service->SetSessionDesc(desc, 0))) {
+        return;
+    desc.dwUser1 = static_cast<uint32_t>(participants.size());
+    desc.dwUser2 = 1;
+    if (!Succeeded(service->SetSessionDesc(desc, 0)))
         ShowMessageBox("SetSessionDesc FAILED", Title, MB_OK);
-        return false;
-    }
-    participantCount = user1;
-    return true;
 }
 
 HRESULT CNetSession::ListConnections(std::vector<ConnectionChoice>& choices,
@@ -365,7 +358,6 @@ HRESULT CNetSession::CreateGame(const std::string& name, bool useProtocol, uint3
         localId = 0;
         service->Close();
     }
-    participantCount = 1;
     return result;
 }
 

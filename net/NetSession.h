@@ -67,8 +67,6 @@ public:
     HRESULT HandleSystemMessage(CNetWindow& window, std::span<const uint8_t> notice, DPID to);
     // Host only: the participant list to `to`; reason 0 after an arrival, 1 after a departure.
     HRESULT BroadcastParticipantList(DPID to, uint32_t reason);
-    // Host only: the two user words of the session description.
-    bool SetSessionUserFields(uint32_t user1, uint32_t user2);
 
     // The connect dialog. ListConnections fills `choices` (sorted by name)
     // and the one to preselect; UseConnection answers 1 (on to the games
@@ -94,7 +92,7 @@ public:
     bool IsSpectator() const { return isSpectator; }
     void ClearSpectator() { isSpectator = false; }
     DPID LocalPlayerId() const { return localId; }
-    uint32_t ParticipantCount() const { return participantCount; }
+    uint32_t ParticipantCount() const { return static_cast<uint32_t>(participants.size()); }
     const std::vector<ParticipantEntry>& Participants() const { return participants; }
     std::vector<std::string> ParticipantNames() const;
     const VersionInfo& Version() const { return version; }
@@ -114,6 +112,9 @@ private:
     HRESULT WaitForLobby(CNetWindow& window);
     HRESULT NewService();
     void AddOwnEntry();
+    // Host only: the session description's user words, the participant
+    // count and 1, which a copy joining reads to ask about watching.
+    void PublishParticipantCount();
     bool Send(DPID to, std::span<const uint8_t> message);
 
     // Who may send what (NetSessionDispatch.cpp).
@@ -139,5 +140,4 @@ private:
     DPID opponentId = 0;
     // What a spectator learnt from the host's setup message.
     int spectatedHostColour = 0;
-    uint32_t participantCount = 0;
 };

@@ -269,7 +269,7 @@ void CNetSession::PlayerArrived(CNetWindow& window, std::span<const uint8_t> not
     // Written after the newcomer is in the list, so that a copy joining next
     // sees the players already there and is asked about watching.
     if (isHost)
-        SetSessionUserFields(static_cast<uint32_t>(participants.size()), 1);
+        PublishParticipantCount();
 
     if (isHost && nameTaken) {
         Send(arrival.dpId, EncodeNameRejected({NameRejectedText}));
@@ -325,7 +325,7 @@ void CNetSession::PlayerLeft(CNetWindow& window, std::span<const uint8_t> notice
             participants.erase(entry);
         BroadcastParticipantList(DPID_ALLPLAYERS, 1);
         window.RefreshOnlinePlayers();
-        SetSessionUserFields(static_cast<uint32_t>(participants.size()), 1);
+        PublishParticipantCount();
     }
     if (kind != ParticipantPlayer || !playerOfTheGame)
         return;
