@@ -341,7 +341,6 @@ HRESULT CNetSession::CreateGame(const std::string& name, bool useProtocol, uint3
     if (!service)
         return E_FAIL;
     GameName = FitText(name, MaxSessionNameBytes + 1);
-    UseProtocol = useProtocol;
     DPSESSIONDESC2 desc;
     desc.dwFlags = SessionFlags | (useProtocol ? DPSESSION_DIRECTPLAYPROTOCOL : 0);
     desc.guidApplication = DiscoraApplicationGuid;

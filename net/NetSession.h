@@ -104,7 +104,6 @@ public:
     std::string OpponentName;
     // Kept between connects and offered again by the dialogs.
     std::string GameName;
-    bool UseProtocol = true;
     std::string LastConnection;
 
 private:
