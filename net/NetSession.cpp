@@ -39,12 +39,6 @@ CNetSession::~CNetSession()
     Disconnect();
 }
 
-HRESULT CNetSession::NewService()
-{
-    service = std::make_unique<CSessionService>(config);
-    return DP_OK;
-}
-
 HRESULT CNetSession::Connect(CNetWindow& window)
 {
     Disconnect();
@@ -247,7 +241,7 @@ int CNetSession::UseConnection(CNetWindow& window, const std::string& playerName
         return Succeeded(result) ? 5 : 4;
     }
     service.reset();
-    NewService();
+    service = std::make_unique<CSessionService>(config);
     if (!Succeeded(service->InitializeConnection(choice.data, 0))) {
         service.reset();
         return 4;

@@ -62,11 +62,6 @@ public:
     // Reads and handles every waiting message, unless the window is busy or
     // a handler is already running (the messages then wait in the service).
     HRESULT PumpMessages(CNetWindow& window);
-    HRESULT HandleGameMessage(CNetWindow& window, std::span<const uint8_t> message, DPID from,
-                              DPID to);
-    HRESULT HandleSystemMessage(CNetWindow& window, std::span<const uint8_t> notice, DPID to);
-    // Host only: the participant list to `to`; reason 0 after an arrival, 1 after a departure.
-    HRESULT BroadcastParticipantList(DPID to, uint32_t reason);
 
     // The connect dialog. ListConnections fills `choices` (sorted by name)
     // and the one to preselect; UseConnection answers 1 (on to the games
@@ -109,14 +104,19 @@ public:
 private:
     HRESULT ConnectWithLobby(CNetWindow& window, DPLCONNECTION settings);
     HRESULT WaitForLobby(CNetWindow& window);
-    HRESULT NewService();
     void AddOwnEntry();
     // Host only: the session description's user words, the participant
     // count and 1, which a copy joining reads to ask about watching.
     void PublishParticipantCount();
     bool Send(DPID to, std::span<const uint8_t> message);
 
-    // Who may send what (NetSessionDispatch.cpp).
+    // The receiving half (NetSessionDispatch.cpp): the two dispatchers.
+    HRESULT HandleGameMessage(CNetWindow& window, std::span<const uint8_t> message, DPID from);
+    HRESULT HandleSystemMessage(CNetWindow& window, std::span<const uint8_t> notice);
+    // Host only: the participant list to everybody; reason 0 after an
+    // arrival, 1 after a departure.
+    void BroadcastParticipantList(uint32_t reason);
+    // Who may send what.
     bool IsHostPlayer(DPID id) const;
     DPID SpectatedOpponent() const;
     bool IsMover(const CNetWindow& window, DPID from) const;

@@ -89,8 +89,8 @@ HRESULT CNetSession::PumpMessages(CNetWindow& window)
         if (!Succeeded(result))
             return result;
         const std::span<const uint8_t> message(receiveBuffer.data(), size);
-        result = from == DPID_SYSMSG ? HandleSystemMessage(window, message, to)
-                                     : HandleGameMessage(window, message, from, to);
+        result = from == DPID_SYSMSG ? HandleSystemMessage(window, message)
+                                     : HandleGameMessage(window, message, from);
         if (!Succeeded(result))
             return result;
         // A handler may have closed the session.
@@ -132,7 +132,7 @@ bool CNetSession::IsMover(const CNetWindow& window, DPID from) const
 }
 
 HRESULT CNetSession::HandleGameMessage(CNetWindow& window, std::span<const uint8_t> message,
-                                       DPID from, DPID /*to*/)
+                                       DPID from)
 {
     const std::optional<uint32_t> type = NetMessageTypeOf(message);
     if (!type || from == localId)
@@ -223,8 +223,7 @@ HRESULT CNetSession::HandleGameMessage(CNetWindow& window, std::span<const uint8
     return DP_OK;
 }
 
-HRESULT CNetSession::HandleSystemMessage(CNetWindow& window, std::span<const uint8_t> notice,
-                                         DPID /*to*/)
+HRESULT CNetSession::HandleSystemMessage(CNetWindow& window, std::span<const uint8_t> notice)
 {
     switch (NoticeType(notice)) {
     case DPSYS_CREATEPLAYERORGROUP:
@@ -296,7 +295,7 @@ void CNetSession::PlayerArrived(CNetWindow& window, std::span<const uint8_t> not
         (kind == ParticipantSpectator || arrival.dpId == opponentId))
         window.NewGameParticipantArrived(arrival.shortName, kind);
     if (isHost)
-        BroadcastParticipantList(DPID_ALLPLAYERS, 0);
+        BroadcastParticipantList(0);
     window.RefreshOnlinePlayers();
 }
 
@@ -323,7 +322,7 @@ void CNetSession::PlayerLeft(CNetWindow& window, std::span<const uint8_t> notice
     if (isHost) {
         if (entry != participants.end())
             participants.erase(entry);
-        BroadcastParticipantList(DPID_ALLPLAYERS, 1);
+        BroadcastParticipantList(1);
         window.RefreshOnlinePlayers();
         PublishParticipantCount();
     }
@@ -340,14 +339,14 @@ void CNetSession::PlayerLeft(CNetWindow& window, std::span<const uint8_t> notice
     window.LeaveMultiplayerGame();
 }
 
-HRESULT CNetSession::BroadcastParticipantList(DPID to, uint32_t reason)
+void CNetSession::BroadcastParticipantList(uint32_t reason)
 {
     if (!isHost)
-        return DP_OK;
-    if (!Send(to, EncodePlayerListBegin({reason, static_cast<uint32_t>(participants.size())})))
-        return E_FAIL;
+        return;
+    const auto count = static_cast<uint32_t>(participants.size());
+    if (!Send(DPID_ALLPLAYERS, EncodePlayerListBegin({reason, count})))
+        return;
     for (const ParticipantEntry& entry : participants)
-        if (!Send(to, EncodePlayerListEntry({entry.playerId, entry.kind, entry.name})))
-            return E_FAIL;
-    return DP_OK;
+        if (!Send(DPID_ALLPLAYERS, EncodePlayerListEntry({entry.playerId, entry.kind, entry.name})))
+            return;
 }
