@@ -150,8 +150,7 @@ HRESULT CNetSession::HandleGameMessage(CNetWindow& window, std::span<const uint8
         break;
     case MSG_START_GAME:
         if (const auto start = DecodeStartGame(message)) {
-            if (window.NewGameDialogOpen())
-                window.NewGameStarting();
+            window.NewGameStarting();
             // A spectator takes the host's colour, so names and clocks stand
             // by the right side.
             const int colour = isSpectator ? 1 - start->receiverColour : start->receiverColour;
@@ -161,14 +160,12 @@ HRESULT CNetSession::HandleGameMessage(CNetWindow& window, std::span<const uint8
     case MSG_READY:
         // Only the two players have ready boxes.
         if (const auto ready = DecodeReady(message);
-            ready && (IsHostPlayer(from) || (isHost && from == opponentId)) &&
-            window.NewGameDialogOpen())
+            ready && (IsHostPlayer(from) || (isHost && from == opponentId)))
             window.NewGameReadyReceived(ready->name, ready->ready);
         break;
     case MSG_PLAYER_HELLO:
         if (const auto hello = DecodePlayerHello(message)) {
-            if (window.NewGameDialogOpen())
-                window.NewGameHelloReceived(hello->name);
+            window.NewGameHelloReceived(hello->name);
             OpponentName = hello->name;
         }
         break;

@@ -96,21 +96,25 @@ public:
     void NewGameParticipantArrived(const std::string& name, uint32_t kind) override
     {
         newGameEvents.push_back("arrived " + name + " " + std::to_string(kind));
-        if (kind == ParticipantPlayer)
-            session.OpponentName = name;
         if (session.SendPlayerHello())
             session.SendReady(false);
     }
     void NewGameHelloReceived(const std::string& name) override
     {
+        if (!newGameOpen)
+            return;
         newGameEvents.push_back("hello " + name);
     }
     void NewGameReadyReceived(const std::string& name, bool flag) override
     {
+        if (!newGameOpen)
+            return;
         newGameEvents.push_back("ready " + name + (flag ? " 1" : " 0"));
     }
     void NewGameStarting() override
     {
+        if (!newGameOpen)
+            return;
         newGameEvents.push_back("starting");
         newGameOpen = false;
     }
