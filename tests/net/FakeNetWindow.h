@@ -66,10 +66,9 @@ public:
         colour = hostColour;
         board = StartPosition(alt);
         running = true;
-        spectating = true;
     }
     void ReplacePosition(const GameBoard& position) override { board = position; }
-    void RefreshPlayerNames() override { ++nameRefreshes; }
+    void RefreshPlayerNames() override {}
     void LeaveMultiplayerGame() override
     {
         ++gamesLeft;
@@ -83,7 +82,6 @@ public:
     }
     void OnSessionLost() override
     {
-        ++sessionsLost;
         session.ClearSpectator();
         session.Disconnect();
         running = false;
@@ -157,7 +155,6 @@ public:
     int colour = 0;
     bool altStart = false;
     bool running = false;
-    bool spectating = false;
     bool ready = true;
     bool newGameOpen = false;
     bool spectatorOpen = false;
@@ -168,8 +165,6 @@ public:
     std::vector<std::string> spectatorStatus;
     int gamesStarted = 0;
     int gamesLeft = 0;
-    int sessionsLost = 0;
-    int nameRefreshes = 0;
     int beeps = 0;
     std::optional<std::string> address;
     std::vector<bool> lobbyStatusModes;
