@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,3 +181,48 @@ private:
             board.sideToMove = 1 - board.sideToMove;
     }
 };
+
+// The wizard's connect dialog: TCP/IP under `name`; true when on to the games dialog.
+inline bool UseTcpIp(CNetSession& session, CNetWindow& window, const std::string& name)
+{
+    std::vector<CNetSession::ConnectionChoice> choices;
+    std::size_t preselected = 0;
+    if (!Succeeded(session.ListConnections(choices, preselected)))
+        return false;
+    const auto tcp = std::find_if(choices.begin(), choices.end(),
+                                  [](const auto& c) { return !c.data.isEmpty(); });
+    return tcp != choices.end() && session.UseConnection(window, name, *tcp) == 1;
+}
+
+// A wizard that creates `gameName` over TCP/IP with room for `maxSpectators`.
+inline std::function<int(CNetSession&)> HostingWizard(CNetWindow& window, const std::string& name,
+                                                      const std::string& gameName,
+                                                      uint32_t maxSpectators)
+{
+    return [&window, name, gameName, maxSpectators](CNetSession& s) {
+        if (!UseTcpIp(s, window, name))
+            return 4;
+        return Succeeded(s.CreateGame(gameName, true, maxSpectators)) ? 1 : 4;
+    };
+}
+
+// A wizard that joins the first game found at the window's address over
+// TCP/IP; 3 (cancelled) when joining it fails, as when declining to watch.
+inline std::function<int(CNetSession&)> JoiningWizard(CNetWindow& window, const std::string& name)
+{
+    return [&window, name](CNetSession& s) {
+        if (!UseTcpIp(s, window, name))
+            return 4;
+        std::vector<CNetSession::GameChoice> games;
+        QElapsedTimer clock;
+        clock.start();
+        while (games.empty() && clock.elapsed() < 60000) {
+            s.RefreshGames(games);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        if (games.empty())
+            return 4;
+        s.StopSearch();
+        return Succeeded(s.JoinGame(games.front().instance)) ? 1 : 3;
+    };
+}

@@ -39,16 +39,7 @@ public:
             return IDYES; // every late joiner watches
         });
         Copy& host = copies.emplace_back();
-        host.window.wizard = [&host](CNetSession& s) {
-            std::vector<CNetSession::ConnectionChoice> choices;
-            std::size_t preselected = 0;
-            s.ListConnections(choices, preselected);
-            const auto tcp = std::find_if(choices.begin(), choices.end(),
-                                          [](const auto& c) { return !c.data.isEmpty(); });
-            if (tcp == choices.end() || s.UseConnection(host.window, "Host", *tcp) != 1)
-                return 4;
-            return Succeeded(s.CreateGame("Benchmark", true, Spectators)) ? 1 : 4;
-        };
+        host.window.wizard = HostingWizard(host.window, "Host", "Benchmark", Spectators);
         if (host.session.Connect(host.window) != DP_OK)
             return false;
         host.window.newGameOpen = true;
@@ -101,24 +92,7 @@ private:
     {
         Copy& copy = copies.emplace_back();
         copy.window.address = address;
-        copy.window.wizard = [&copy, name](CNetSession& s) {
-            std::vector<CNetSession::ConnectionChoice> choices;
-            std::size_t preselected = 0;
-            s.ListConnections(choices, preselected);
-            const auto tcp = std::find_if(choices.begin(), choices.end(),
-                                          [](const auto& c) { return !c.data.isEmpty(); });
-            if (tcp == choices.end() || s.UseConnection(copy.window, name, *tcp) != 1)
-                return 4;
-            std::vector<CNetSession::GameChoice> games;
-            QElapsedTimer clock;
-            clock.start();
-            while (games.empty() && clock.elapsed() < 30000) {
-                s.RefreshGames(games);
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            }
-            s.StopSearch();
-            return !games.empty() && Succeeded(s.JoinGame(games.front().instance)) ? 1 : 4;
-        };
+        copy.window.wizard = JoiningWizard(copy.window, name);
         return copy.session.Connect(copy.window) == DP_OK;
     }
 

@@ -61,25 +61,10 @@ protected:
         Settle([] { return false; }, 300);
     }
 
-    static const CNetSession::ConnectionChoice&
-    TcpIp(std::vector<CNetSession::ConnectionChoice>& all)
-    {
-        return *std::find_if(all.begin(), all.end(),
-                             [](const auto& c) { return !c.data.isEmpty(); });
-    }
-
     Copy& Host(const std::string& name = "Player1")
     {
         Copy& host = NewCopy();
-        host.window.wizard = [&host, name](CNetSession& s) {
-            std::vector<CNetSession::ConnectionChoice> choices;
-            std::size_t preselected = 0;
-            if (!Succeeded(s.ListConnections(choices, preselected)))
-                return 4;
-            if (s.UseConnection(host.window, name, TcpIp(choices)) != 1)
-                return 4;
-            return Succeeded(s.CreateGame("Friday game", true, 8)) ? 1 : 4;
-        };
+        host.window.wizard = HostingWizard(host.window, name, "Friday game", 8);
         EXPECT_EQ(host.session.Connect(host.window), DP_OK);
         host.window.newGameOpen = true;
         hostAddress = host.session.HostAddresses().back();
@@ -91,25 +76,7 @@ protected:
     HRESULT Join(Copy& copy, const std::string& name)
     {
         copy.window.address = hostAddress;
-        copy.window.wizard = [&copy, name](CNetSession& s) {
-            std::vector<CNetSession::ConnectionChoice> choices;
-            std::size_t preselected = 0;
-            if (!Succeeded(s.ListConnections(choices, preselected)))
-                return 4;
-            if (s.UseConnection(copy.window, name, TcpIp(choices)) != 1)
-                return 4;
-            std::vector<CNetSession::GameChoice> games;
-            QElapsedTimer clock;
-            clock.start();
-            while (games.empty() && clock.elapsed() < 60000) {
-                s.RefreshGames(games);
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            }
-            if (games.empty())
-                return 4;
-            s.StopSearch();
-            return Succeeded(s.JoinGame(games.front().instance)) ? 1 : 3;
-        };
+        copy.window.wizard = JoiningWizard(copy.window, name);
         const HRESULT result = copy.session.Connect(copy.window);
         if (result == DP_OK) {
             copy.window.newGameOpen = !copy.session.IsSpectator();
