@@ -73,13 +73,16 @@ HRESULT CNetSession::Connect(CNetWindow& window)
     AddOwnEntry();
     if (isHost)
         PublishParticipantCount();
-    QStringList where;
-    for (const std::string& address : HostAddresses())
-        where << QString::fromStdString(address);
-    qCInfo(lcNetwork).noquote() << "connected as" << QString::fromStdString(LocalPlayerName)
-                                << (isHost        ? "hosting at " + where.join(", ")
-                                    : isSpectator ? QStringLiteral("watching")
-                                                  : QStringLiteral("playing"));
+    // Listing the addresses walks every interface: only for a log that is on.
+    if (lcNetwork().isInfoEnabled()) {
+        QStringList where;
+        for (const std::string& address : HostAddresses())
+            where << QString::fromStdString(address);
+        qCInfo(lcNetwork).noquote() << "connected as" << QString::fromStdString(LocalPlayerName)
+                                    << (isHost        ? "hosting at " + where.join(", ")
+                                        : isSpectator ? QStringLiteral("watching")
+                                                      : QStringLiteral("playing"));
+    }
     return DP_OK;
 }
 
