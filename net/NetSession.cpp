@@ -279,7 +279,7 @@ HRESULT CNetSession::RefreshGames(std::vector<GameChoice>& games)
         std::snprintf(text, sizeof text, "%s (%u/%u)", desc.sessionName.c_str(),
                       static_cast<unsigned>(desc.dwCurrentPlayers),
                       static_cast<unsigned>(desc.dwMaxPlayers));
-        games.push_back({desc.guidInstance, FitText(text, sizeof text)});
+        games.push_back({desc.guidInstance, text});
     }
     return DP_OK;
 }
