@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/messages/NetMessages.h"
+
 #include <cstdint>
 #include <string>
 
@@ -50,5 +52,9 @@ public:
         std::uint32_t protocolVersion;
     };
     virtual ServerVersion LastServerVersion() const { return OwnVersion(); }
-    static ServerVersion OwnVersion() { return {"Discora 2001 v1.11", 2}; }
+    static ServerVersion OwnVersion()
+    {
+        const VersionInfo own;
+        return {own.productText, own.protocolVersion};
+    }
 };
