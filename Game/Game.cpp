@@ -28,12 +28,9 @@ CGame::CGame() : engine(std::make_unique<CReversiEngine>())
 
 CGame::~CGame()
 {
-    // A request not yet taken is dropped and a running search returns at once.
-    {
-        std::lock_guard lock(requestMutex);
-        pendingRequest.reset();
-        engine->stopRequested.store(true, std::memory_order_release);
-    }
+    // A request not yet taken is dropped and a running search is stopped, so
+    // the worker is idle when it is told to quit.
+    CancelThinking();
     quitEvent.Set();
     if (workerThread.joinable())
         workerThread.join();
