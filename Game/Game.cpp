@@ -256,6 +256,12 @@ bool CGame::IsThinking() const
     return pendingRequest.has_value() || searching;
 }
 
+bool CGame::IsSearching() const
+{
+    std::lock_guard lock(requestMutex);
+    return searching;
+}
+
 std::optional<ThinkRequest> CGame::TakeThinkRequest()
 {
     std::lock_guard lock(requestMutex);

@@ -100,6 +100,8 @@ public:
     // Whether a requested move is still to come: asked for and not yet handed
     // over, withdrawn or stopped.
     bool IsThinking() const;
+    // Whether the worker has taken a request and is choosing its move.
+    bool IsSearching() const;
     // The worker's side of a request: TakeThinkRequest when it wakes (nothing
     // when the request was withdrawn meanwhile), FinishThinking once it no
     // longer reads the board.

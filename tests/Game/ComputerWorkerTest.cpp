@@ -1,6 +1,7 @@
 #include "Game/Game.h"
 
 #include "SessionTestSupport.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +27,9 @@ const SearchCase SearchCases[] = {
     {"-X------OX----X-OOXX-X--OOOXXOX-OXOOXO---XXOOX----XOOOXO--OX---X X", 9, "H6"},
 };
 
-// A midgame position whose level-9 search takes a while.
-constexpr const char* DeepPosition =
-    "--X-------XOO----XX------XXOOO--X--XO-----OOX------------------- O";
-
 GameBoard Parsed(const char* text)
 {
     return ParsePosition(text).value();
-}
-
-// Puts the game in `position` with the computer to move.
-void ComputerToMove(CGame& game, const GameBoard& position, int level)
-{
-    game.SetBoard(position);
-    game.humanSide = 1 - game.board.sideToMove;
-    game.searchDepth = level;
 }
 
 bool IsListed(const CGame& game, Move move)
@@ -84,13 +73,22 @@ TEST(ComputerWorker, NewGameWhileSearchingDiscardsTheOldMove)
     CGame game;
     ComputerToMove(game, Parsed(DeepPosition), 9);
     game.RequestComputerMove();
+    ASSERT_TRUE(WaitFor([&] { return game.IsSearching(); }));
 
     game.NewGame();
 
     EXPECT_FALSE(game.IsThinking()) << "the search let go of the board before it changed";
+    EXPECT_FALSE(game.engine->stopRequested.load()) << "the stop was answered";
     EXPECT_FALSE(game.computerMoveReady.load());
     EXPECT_EQ(game.board, StartPosition(false));
     EXPECT_EQ(game.status, Playing);
+
+    // The search was stopped, not waited for: it left nodes unvisited.
+    CReversiEngine whole;
+    Move best{-1, -1};
+    Score score;
+    whole.Search(Parsed(DeepPosition), 0, 0, 9, true, true, ScoreFloor, ScoreCeiling, best, score);
+    EXPECT_LT(game.engine->NodeCount(), whole.NodeCount());
 
     // The new game goes on with the new game's move, never the old one.
     game.humanSide = WhiteSide;
@@ -109,6 +107,7 @@ TEST(ComputerWorker, NewDemoGameStopsASearchForThePlayersColour)
     game.humanSide = game.board.sideToMove;
     game.randomTieBreak = true;
     game.RequestComputerMove();
+    ASSERT_TRUE(WaitFor([&] { return game.IsSearching(); }));
 
     game.NewGame();
 
@@ -187,6 +186,7 @@ TEST(ComputerWorker, ClosingWhileSearchingEndsTheThread)
     auto game = std::make_unique<CGame>();
     ComputerToMove(*game, Parsed(DeepPosition), 9);
     game->RequestComputerMove();
+    ASSERT_TRUE(WaitFor([&] { return game->IsSearching(); }));
     // A second request waits behind the running search; it must not start
     // another full search once the first one stops.
     game->RequestComputerMove();

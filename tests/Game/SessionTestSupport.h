@@ -22,6 +22,19 @@ inline GameBoard BoardWith(std::initializer_list<std::pair<std::string_view, int
     return board;
 }
 
+// A midgame position whose level-9 search takes well over a tenth of a second,
+// long enough to be stopped while it runs.
+constexpr const char* DeepPosition =
+    "---X-------X-OX--XXXOOO--XOOOO---XXOOX---O-XOX--O---XXX--------X O";
+
+// Puts the game in `position` with the computer to move.
+inline void ComputerToMove(CGame& game, const GameBoard& position, int level)
+{
+    game.SetBoard(position);
+    game.humanSide = 1 - game.board.sideToMove;
+    game.searchDepth = level;
+}
+
 // Waits until the worker hands a move over; false when it did not in time.
 inline bool WaitForComputerMove(const CGame& game,
                                 std::chrono::seconds limit = std::chrono::seconds(120))

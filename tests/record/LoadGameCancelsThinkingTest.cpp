@@ -1,17 +1,15 @@
 #include "record/SavedGame.h"
 
 #include "Game/Game.h"
+#include "Game/SessionTestSupport.h"
 #include "support/TempHome.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 namespace {
-
-// A midgame position whose level-9 search takes a while.
-constexpr const char* DeepPosition =
-    "--X-------XOO----XX------XXOOO--X--XO-----OOX------------------- O";
 
 // A load first stops the computer's search, whether or not there is a saved
 // game, and the worker has let go of the board before the load goes on.
@@ -21,10 +19,9 @@ TEST(LoadGameCancelsThinkingTest, SearchIsStoppedEvenWithoutSavedGame)
     CGame game;
     const std::optional<GameBoard> position = ParsePosition(DeepPosition);
     ASSERT_TRUE(position);
-    game.SetBoard(*position);
-    game.humanSide = 1 - game.board.sideToMove;
-    game.searchDepth = 9;
+    ComputerToMove(game, *position, 9);
     game.RequestComputerMove();
+    ASSERT_TRUE(WaitFor([&] { return game.IsSearching(); }));
 
     EXPECT_FALSE(LoadGame(game, "Player1"));
 
