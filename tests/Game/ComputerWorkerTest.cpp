@@ -129,6 +129,12 @@ TEST(ComputerWorker, NewGameWithNothingAskedDoesNotWaitForTheWorker)
         void (*before)(CGame& game);
     };
     const Case cases[] = {
+        {"the player's turn", [](CGame&) {}},
+        {"the computer's turn without a legal move",
+         [](CGame& game) {
+             game.SetBoard(BoardWith({{"A1", BlackDisc}}, BlackSide));
+             game.humanSide = 1 - game.board.sideToMove;
+         }},
         {"the player moved, the computer's move not yet asked for",
          [](CGame& game) {
              game.humanSide = BlackSide;
@@ -192,20 +198,6 @@ TEST(ComputerWorker, ClosingWhileSearchingEndsTheThread)
     game->RequestComputerMove();
     game.reset();
     SUCCEED();
-}
-
-TEST(ComputerWorker, CancelThinkingLeavesThePlayersTurnAlone)
-{
-    CGame game;
-    // The player's turn.
-    game.CancelThinking();
-    EXPECT_FALSE(game.engine->stopRequested.load());
-
-    // The computer's turn without a legal move: nothing could be running.
-    game.SetBoard(BoardWith({{"A1", BlackDisc}}, BlackSide));
-    game.humanSide = 1 - game.board.sideToMove;
-    game.CancelThinking();
-    EXPECT_FALSE(game.engine->stopRequested.load());
 }
 
 TEST(ComputerWorker, TieBreakVariesOnlyInComputerAgainstComputerPlay)
