@@ -1,6 +1,7 @@
 #include "strings/LanguageModule.h"
 
 #include "settings/Paths.h"
+#include "strings/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -53,41 +54,6 @@ constexpr LocaleLanguage kLocaleLanguages[] = {
 // A language file is a short list of texts; anything larger is not one.
 constexpr std::uintmax_t MaxLanguageFileBytes = 1 << 20;
 constexpr int MaxStringId = 0xFFFF;
-
-bool IsValidUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = 0;
-        char32_t minimum = 0;
-        char32_t value = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, minimum = 0x80, value = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, minimum = 0x800, value = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, minimum = 0x10000, value = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size())
-            return false;
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 std::optional<std::string> Unescape(std::string_view raw)
 {
