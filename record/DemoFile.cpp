@@ -209,8 +209,5 @@ std::string DemoFaultText(const DemoCheck& check)
         id = 1524;
         break;
     }
-    std::string text = LoadLocalString(id);
-    if (const std::size_t at = text.find("%d"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(check.moveNumber));
-    return text;
+    return LoadLocalString(id, check.moveNumber);
 }

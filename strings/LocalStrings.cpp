@@ -35,3 +35,14 @@ std::string LoadLocalString(int id, const CLanguageModule& language)
         return CutToCharacters(own, MaxLocalStringCharacters);
     return {};
 }
+
+std::string LoadLocalString(int id, int value)
+{
+    std::string text = LoadLocalString(id);
+    const std::string number = std::to_string(value);
+    for (size_t at = text.find("%d"); at != std::string::npos; at = text.find("%d", at)) {
+        text.replace(at, 2, number);
+        at += number.size();
+    }
+    return text;
+}

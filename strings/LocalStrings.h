@@ -11,3 +11,5 @@ constexpr size_t MaxLocalStringCharacters = 511;
 // non-empty text for it, else the program's own, else empty.
 std::string LoadLocalString(int id);
 std::string LoadLocalString(int id, const CLanguageModule& language);
+// The numbered text `id` with every "%d" replaced by `value`.
+std::string LoadLocalString(int id, int value);

@@ -14,6 +14,5 @@ inline QString WindowText(int id)
 // A numbered text with one "%d" filled in.
 inline QString WindowText(int id, int value)
 {
-    QString text = WindowText(id);
-    return text.replace(QStringLiteral("%d"), QString::number(value));
+    return QString::fromStdString(LoadLocalString(id, value));
 }

@@ -171,7 +171,13 @@ TEST(DemoFile, DamagedAndForeignFilesAreRefusedWhole)
         EXPECT_EQ(read.check.fault, c.fault) << c.name;
         EXPECT_EQ(read.check.moveNumber, c.moveNumber) << c.name;
         EXPECT_FALSE(read.demo.has_value()) << c.name;
-        EXPECT_FALSE(DemoFaultText(read.check).empty()) << c.name;
+        const std::string text = DemoFaultText(read.check);
+        EXPECT_FALSE(text.empty()) << c.name;
+        EXPECT_EQ(text.find("%d"), std::string::npos) << c.name << ": " << text;
+        if (c.moveNumber > 0) {
+            EXPECT_NE(text.find(" " + std::to_string(c.moveNumber) + " "), std::string::npos)
+                << c.name << ": " << text;
+        }
     }
 }
 
