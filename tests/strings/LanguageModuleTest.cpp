@@ -2,7 +2,7 @@
 #include "strings/LanguageModule.h"
 #include "strings/LocalStrings.h"
 #include "strings/OwnStrings.h"
-#include "support/TempHome.h"
+#include "support/TestDataFolder.h"
 
 #include <QList>
 #include <QString>
@@ -130,38 +130,6 @@ TEST(LanguageFile, LinesAreNumberTabText)
     };
     EXPECT_EQ(parsed, expected);
 }
-
-// A data folder of the test's own; DISCORA_DATA points at it while the fixture lives.
-class TestDataFolder
-{
-public:
-    TestDataFolder()
-    {
-        if (const char* old = std::getenv("DISCORA_DATA"))
-            previous = old;
-        std::filesystem::create_directories(Folder());
-        setenv("DISCORA_DATA", Folder().c_str(), 1);
-    }
-    ~TestDataFolder()
-    {
-        if (previous)
-            setenv("DISCORA_DATA", previous->c_str(), 1);
-        else
-            unsetenv("DISCORA_DATA");
-    }
-    TestDataFolder(const TestDataFolder&) = delete;
-    TestDataFolder& operator=(const TestDataFolder&) = delete;
-
-    void AddFile(const std::string& name, const std::string& content)
-    {
-        std::ofstream(Folder() / name, std::ios::binary) << content;
-    }
-    std::filesystem::path Folder() const { return home.Root() / "gamedata"; }
-
-private:
-    TempHome home;
-    std::optional<std::string> previous;
-};
 
 class LocalStringsTest : public ::testing::Test
 {

@@ -32,8 +32,8 @@ class BoardAnimationTest : public ::testing::Test
 protected:
     BoardAnimationTest()
     {
-        data.AddTile("Default.bmp", S, Felt, QColor(20, 70, 40));
-        data.AddTile("Tiny.bmp", 8, Felt, QColor(20, 70, 40));
+        AddTile(data, "Default.bmp", S, Felt, QColor(20, 70, 40));
+        AddTile(data, "Tiny.bmp", 8, Felt, QColor(20, 70, 40));
         view.SetBoardSource([this] { return shown; });
         view.SetTurnOverSound([this] { ++sounds; });
         view.SetFrameObserver([this](int x, int y, int d) {

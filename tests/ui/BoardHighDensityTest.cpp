@@ -16,7 +16,7 @@ constexpr int S = 40;
 TEST(BoardHighDensity, DiscRingsAreDrawnInDevicePixels)
 {
     TestDataFolder data;
-    data.AddTile("Default.bmp", S, Felt, QColor(20, 70, 40));
+    AddTile(data, "Default.bmp", S, Felt, QColor(20, 70, 40));
     // A grid line down the tile's left edge.
     QImage tile(S, S, QImage::Format_RGB32);
     tile.fill(Felt);

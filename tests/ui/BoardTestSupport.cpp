@@ -3,36 +3,16 @@
 #include "ui/BoardView.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 
-TestDataFolder::TestDataFolder()
+void AddTile(const TestDataFolder& data, const std::string& name, int width, QColor fill,
+             QColor corner)
 {
-    if (const char* old = std::getenv("DISCORA_DATA"))
-        previous = old;
-    std::filesystem::create_directories(Folder() / "GFX");
-    setenv("DISCORA_DATA", Folder().c_str(), 1);
-}
-
-TestDataFolder::~TestDataFolder()
-{
-    if (previous)
-        setenv("DISCORA_DATA", previous->c_str(), 1);
-    else
-        unsetenv("DISCORA_DATA");
-}
-
-void TestDataFolder::AddTile(const std::string& name, int width, QColor fill, QColor corner)
-{
+    std::filesystem::create_directories(data.Folder() / "GFX");
     QImage tile(width, width, QImage::Format_RGB32);
     tile.fill(fill);
     tile.setPixel(0, 0, corner.rgb());
-    tile.save(QString::fromStdString((Folder() / "GFX" / name).string()), "BMP");
-}
-
-void TestDataFolder::AddFile(const std::string& relative, const std::string& content)
-{
-    std::filesystem::create_directories((Folder() / relative).parent_path());
-    std::ofstream(Folder() / relative, std::ios::binary) << content;
+    tile.save(QString::fromStdString((data.Folder() / "GFX" / name).string()), "BMP");
 }
 
 QColor ShownPixel(const CBoardView& view, int x, int y)

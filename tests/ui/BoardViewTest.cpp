@@ -18,7 +18,7 @@ class BoardViewTest : public ::testing::Test
 protected:
     BoardViewTest()
     {
-        data.AddTile("Default.bmp", S, Felt, Grid);
+        AddTile(data, "Default.bmp", S, Felt, Grid);
         view.SetBoardSource([this] { return shown; });
     }
 
@@ -65,7 +65,7 @@ TEST_F(BoardViewTest, MarkerColourComesFromTheTopLeftPixel)
         {Grid, Grid},
     };
     for (const Case& c : cases) {
-        data.AddTile("Corner.bmp", S, Felt, c.corner);
+        AddTile(data, "Corner.bmp", S, Felt, c.corner);
         std::string name = "Corner.bmp";
         view.SetBoardFileName(name);
         ASSERT_TRUE(view.LoadBoard());
@@ -75,7 +75,7 @@ TEST_F(BoardViewTest, MarkerColourComesFromTheTopLeftPixel)
 
 TEST_F(BoardViewTest, UnknownTileFallsBackToDefaultAndReplacesTheName)
 {
-    data.AddTile("Wide.bmp", 300, Felt, Grid);
+    AddTile(data, "Wide.bmp", 300, Felt, Grid);
     for (const char* wanted : {"Nothing.bmp", "../GFX/Default.bmp", "", "Wide.bmp"}) {
         std::string name = wanted;
         view.SetBoardFileName(name);
