@@ -49,7 +49,19 @@ class HelpBrowser : public QTextBrowser
 public:
     using QTextBrowser::QTextBrowser;
 
+    // The chosen language's book; empty for English.
     QString languageFolder;
+
+    // The file of the chosen language's book, else the English one.
+    QString BookFile(const QString& name) const
+    {
+        if (!languageFolder.isEmpty()) {
+            const QString translated = languageFolder + QLatin1Char('/') + name;
+            if (QFileInfo::exists(translated))
+                return translated;
+        }
+        return FolderPath() + QLatin1Char('/') + name;
+    }
 
     QVariant loadResource(int type, const QUrl& name) override
     {
@@ -57,10 +69,9 @@ public:
         if (!resolved.isLocalFile() && !resolved.scheme().isEmpty())
             return {};
         QFileInfo file(resolved.isLocalFile() ? resolved.toLocalFile() : resolved.path());
-        if (!file.exists() && !languageFolder.isEmpty() &&
-            QFileInfo(file.absolutePath()).canonicalFilePath() ==
-                QFileInfo(languageFolder).canonicalFilePath())
-            file = QFileInfo(FolderPath() + QLatin1Char('/') + file.fileName());
+        if (!languageFolder.isEmpty() && QFileInfo(file.absolutePath()).canonicalFilePath() ==
+                                             QFileInfo(languageFolder).canonicalFilePath())
+            file = QFileInfo(BookFile(file.fileName()));
         const QString folder = QFileInfo(FolderPath()).canonicalFilePath();
         const QString path = file.canonicalFilePath();
         if (folder.isEmpty() || path.isEmpty() || !path.startsWith(folder + QLatin1Char('/')) ||
@@ -69,6 +80,11 @@ public:
         return QTextBrowser::loadResource(type, QUrl::fromLocalFile(path));
     }
 };
+
+HelpBrowser& Book(QTextBrowser* browser)
+{
+    return *static_cast<HelpBrowser*>(browser);
+}
 
 struct ContentsEntry
 {
@@ -166,6 +182,7 @@ std::filesystem::path CHelpWindow::HelpFolder()
 
 void CHelpWindow::UseLanguage(std::string_view code)
 {
+    QString& languageFolder = Book(browser).languageFolder;
     languageFolder.clear();
     // The English book is the help folder itself; another language's pages
     // lie in a subfolder named by its code ("de").
@@ -175,18 +192,7 @@ void CHelpWindow::UseLanguage(std::string_view code)
         if (QFileInfo(folder).isDir())
             languageFolder = folder;
     }
-    static_cast<HelpBrowser*>(browser)->languageFolder = languageFolder;
     LoadContents();
-}
-
-QString CHelpWindow::PagePath(const QString& file) const
-{
-    if (!languageFolder.isEmpty()) {
-        const QString translated = languageFolder + QLatin1Char('/') + file;
-        if (QFileInfo::exists(translated))
-            return translated;
-    }
-    return FolderPath() + QLatin1Char('/') + file;
 }
 
 void CHelpWindow::LoadContents()
@@ -196,7 +202,7 @@ void CHelpWindow::LoadContents()
     // The English list gives the order; a translated title replaces the
     // English one, and a page only the translation has comes last.
     QList<ContentsEntry> entries = ReadContents(FolderPath());
-    if (!languageFolder.isEmpty()) {
+    if (const QString& languageFolder = Book(browser).languageFolder; !languageFolder.isEmpty()) {
         QList<ContentsEntry> translated = ReadContents(languageFolder);
         for (ContentsEntry& entry : entries) {
             const auto found =
@@ -225,7 +231,7 @@ void CHelpWindow::ShowContents()
 void CHelpWindow::ShowTopic(const QString& page)
 {
     const QString file = page.section(QLatin1Char('#'), 0, 0);
-    const QString path = PagePath(file);
+    const QString path = Book(browser).BookFile(file);
     if (!IsPageName(file) || !QFileInfo::exists(path)) {
         browser->setHtml(
             QStringLiteral("<p>%1</p>").arg(WindowText(1004).arg(FolderPath()).toHtmlEscaped()));

@@ -47,8 +47,6 @@ protected:
 private:
     void LoadContents();
     void SelectPage(const QUrl& source);
-    // The file of the chosen language's book, else the English one.
-    QString PagePath(const QString& file) const;
 
     QListWidget* contentsList;
     QTextBrowser* browser;
@@ -56,7 +54,6 @@ private:
     QPushButton* backButton;
     QPushButton* forwardButton;
     QStringList pages;
-    QString languageFolder;
 };
 
 // Help Contents (F1) and the preferences sheet's help: shows the help window
