@@ -1,11 +1,13 @@
 #include "DemoCommands.h"
 
+#include "Game/GameBoard.h"
 #include "record/DemoFile.h"
 #include "record/DemoFileIo.h"
 
 #include <cctype>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 namespace DemoCommands {
 
@@ -25,9 +27,13 @@ constexpr const char* Usage =
     "Files are refused, and move lists checked, as the game does: a\n"
     "demo file is 1197 bytes and every move in it must be legal.\n";
 
+// A square as move lists write it: "f5".
 std::string LowerSquare(Move move)
 {
-    return {static_cast<char>('a' + move.x), static_cast<char>('1' + move.y)};
+    std::string name = SquareName(move);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
 }
 
 // Texts of a file are shown on a terminal: control characters, which could
@@ -44,6 +50,52 @@ std::string Printable(std::string_view text, bool keepLines)
             out += c;
     }
     return out;
+}
+
+// A move list in the notation players exchange games in: squares one after
+// the other, column a-h then row 1-8 ("f5d6c3"); upper case, blanks and
+// commas between squares are accepted.
+struct ParsedMoves
+{
+    std::vector<Move> moves;
+    // When the list is not readable: what is wrong, naming the move.
+    std::string error;
+};
+
+ParsedMoves ParseMoveList(std::string_view text)
+{
+    ParsedMoves parsed;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (std::isspace(static_cast<unsigned char>(c)) || c == ',') {
+            ++i;
+            continue;
+        }
+        const std::size_t number = parsed.moves.size() + 1;
+        const std::string_view shown = text.substr(i, 2);
+        const std::string square{static_cast<char>(std::toupper(static_cast<unsigned char>(c))),
+                                 i + 1 < text.size() ? text[i + 1] : '\0'};
+        const std::optional<Move> move = ParseSquare(square);
+        if (!move) {
+            parsed.error = "move " + std::to_string(number) + ": \"" + Printable(shown, false) +
+                           "\" is not a square a1 to h8";
+            parsed.moves.clear();
+            return parsed;
+        }
+        parsed.moves.push_back(*move);
+        i += 2;
+    }
+    return parsed;
+}
+
+// The moves of the record in that notation, lower case, without separators.
+std::string MoveListText(const DemoRecord& record)
+{
+    std::string text;
+    for (int i = 0; i < record.moveCount && i < DemoRecordMoves; ++i)
+        text += LowerSquare(record.moves[static_cast<std::size_t>(i)]);
+    return text;
 }
 
 int Show(const std::string& path, std::ostream& out, std::ostream& err)
@@ -154,40 +206,6 @@ int Make(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 }
 
 } // namespace
-
-ParsedMoves ParseMoveList(std::string_view text)
-{
-    ParsedMoves parsed;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (std::isspace(static_cast<unsigned char>(c)) || c == ',') {
-            ++i;
-            continue;
-        }
-        const std::size_t number = parsed.moves.size() + 1;
-        const char column = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const char row = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (column < 'a' || column > 'h' || row < '1' || row > '8') {
-            const std::string_view shown = text.substr(i, 2);
-            parsed.error = "move " + std::to_string(number) + ": \"" + Printable(shown, false) +
-                           "\" is not a square a1 to h8";
-            parsed.moves.clear();
-            return parsed;
-        }
-        parsed.moves.push_back(Move{column - 'a', row - '1'});
-        i += 2;
-    }
-    return parsed;
-}
-
-std::string MoveListText(const DemoRecord& record)
-{
-    std::string text;
-    for (int i = 0; i < record.moveCount && i < DemoRecordMoves; ++i)
-        text += LowerSquare(record.moves[static_cast<std::size_t>(i)]);
-    return text;
-}
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          bool outIsTerminal)
