@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 
-// A game of Reversi has at most 60 moves; the record keeps room for 64.
+// A game of Reversi never has more moves than empty squares at the start.
+constexpr int MaxGameMoves = 60;
+// The record keeps room for 64.
 constexpr int DemoRecordMoves = 64;
 
 // The moves of a recorded game. Demo files and the saved game store it as one

@@ -17,8 +17,6 @@ constexpr std::size_t DemoFileSize = 1197;
 constexpr std::size_t DemoTitleSize = 32;
 constexpr std::size_t DemoCreditsSize = 128;
 constexpr std::size_t DemoCommentSize = 512;
-// A game of Reversi never has more moves than empty squares at the start.
-constexpr int MaxGameMoves = 60;
 
 using DemoFileBytes = std::array<uint8_t, DemoFileSize>;
 
