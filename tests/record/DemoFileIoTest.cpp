@@ -1,6 +1,7 @@
 // Demo files on disk: written whole or not at all, read bounded.
 #include "record/DemoFileIo.h"
 
+#include "DemoTestGames.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,6 @@
 #include <iterator>
 
 namespace {
-
-std::string Content(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 DemoFile Demo(const std::string& title)
 {
@@ -53,7 +48,7 @@ TEST(DemoFileIo, AFailedSaveLeavesTheGoodFileAsItWas)
     TempHome home;
     const auto good = home.Root() / "good.dcd";
     ASSERT_TRUE(WriteDemoFileAt(good, Demo("good")));
-    const std::string before = Content(good);
+    const std::vector<uint8_t> before = ReadBytes(good);
 
     // A folder where the file should go, and a folder that is not there.
     const auto folder = home.Root() / "taken.dcd";
@@ -62,7 +57,7 @@ TEST(DemoFileIo, AFailedSaveLeavesTheGoodFileAsItWas)
     EXPECT_FALSE(WriteDemoFileAt(folder, Demo("other")));
     EXPECT_FALSE(WriteDemoFileAt(home.Root() / "missing" / "x.dcd", Demo("other")));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_EQ(Content(good), before);
+    EXPECT_EQ(ReadBytes(good), before);
     for (const auto& entry : std::filesystem::directory_iterator(home.Root()))
         EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
 }

@@ -2,15 +2,14 @@
 // and refused like the game refuses them.
 #include "record/DemoFile.h"
 
+#include "DemoTestGames.h"
 #include "settings/RecordFields.h"
 #include "support/TempHome.h"
 #include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -20,21 +19,10 @@ ToolRun RunTool(const std::string& arguments)
     return ::RunTool(DISCORA_DEMO_TOOL, arguments);
 }
 
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string Quoted(const std::filesystem::path& path)
 {
     return "'" + path.string() + "'";
 }
-
-// 60 moves with passes on the way; Black 38, White 26.
-constexpr const char* GameWithPasses =
-    "f5f4f3f6d3f2g4c6e6h4h3h5g7d6e3c5c3b3c4g6g1d2c2h2a2b5h7h6g2f8b7"
-    "b4a5g3e2a3h1b6a6b8b2e7g8c1a1d7e8f7e1h8b1d1a7f1g5d8a4c8c7a8";
 
 TEST(DemoTool, MakeThenShowGivesTheGameBack)
 {
@@ -44,7 +32,7 @@ TEST(DemoTool, MakeThenShowGivesTheGameBack)
                                  std::string(GameWithPasses) + "' > " + Quoted(file));
     ASSERT_EQ(made.status, 0);
 
-    const std::vector<uint8_t> bytes = ReadFile(file);
+    const std::vector<uint8_t> bytes = ReadBytes(file);
     ASSERT_EQ(bytes.size(), DemoFileSize);
     EXPECT_EQ(GetInt32(bytes, 673), 60);
     EXPECT_EQ(GetInt32(bytes, 1189), BlackSide);
@@ -100,7 +88,7 @@ TEST(DemoTool, RefusesWhatTheGameRefuses)
     TempHome home;
     const auto good = home.Root() / "good.dcd";
     ASSERT_EQ(RunTool("make d3c5 > " + Quoted(good)).status, 0);
-    std::vector<uint8_t> bytes = ReadFile(good);
+    std::vector<uint8_t> bytes = ReadBytes(good);
     PutInt32(bytes, 681, 8); // the first move's row
     const auto damaged = home.Root() / "damaged.dcd";
     std::ofstream(damaged, std::ios::binary)
