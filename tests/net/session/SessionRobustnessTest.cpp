@@ -158,8 +158,9 @@ TEST_F(SessionRobustnessTest, MalformedOrForeignBytesCloseThatConnectionOnly)
         raw.Write(bytes);
         EXPECT_TRUE(raw.ClosedByHost()) << name;
     }
-    ExpectHonestPairStillTalk();
+    host.Drain();
     EXPECT_TRUE(host.Notices(DPSYS_CREATEPLAYERORGROUP).empty());
+    ExpectHonestPairStillTalk();
 }
 
 TEST_F(SessionRobustnessTest, AFrameCutOffOrAHandshakeNeverFinishedDoesNoHarm)
@@ -194,13 +195,17 @@ TEST_F(SessionRobustnessTest, NobodySpeaksAsAnotherPlayerOrAsTheSystem)
                          wire::EncodeAddressed({claimed, DPID_ALLPLAYERS, {'h', 'i'}})));
         EXPECT_TRUE(liar.ClosedByHost()) << claimed;
     }
-    ExpectHonestPairStillTalk();
     // What the host heard: the liars came and went, none of their words.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        host.Drain();
+        return host.Notices(DPSYS_DESTROYPLAYERORGROUP).size() == 4;
+    }));
     for (const auto& message : host.inbox) {
         EXPECT_EQ(message.from, message.from == DPID_SYSMSG ? DPID_SYSMSG : player.id);
         EXPECT_NE(message.Notice(), DPSYS_CHAT);
         EXPECT_NE(message.bytes, (std::vector<std::uint8_t>{9, 9, 9}));
     }
+    ExpectHonestPairStillTalk();
 }
 
 TEST_F(SessionRobustnessTest, AFlooderIsDroppedWhileTheHonestPlayKeepGoing)
