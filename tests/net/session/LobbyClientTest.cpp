@@ -62,7 +62,8 @@ TEST_F(LobbyClientTest, ALobbyLaunchedHostAndPlayerMeet)
     ASSERT_EQ(host->CreatePlayer(hostId, "Ann", DPPLAYER_SERVERPLAYER), DP_OK);
 
     // The joining copy searches by name at the address, polled as the status
-    // dialog does; a wrong name is never joined.
+    // dialog does; a wrong name is never joined, not even once the right one
+    // has been found there.
     auto wrong = Join(LoopbackAddress(*host), "Bob");
     wrong.sessionDesc.sessionName = "Another game";
     CLobbyClient lost(TestApplication, wrong, config);
@@ -78,12 +79,16 @@ TEST_F(LobbyClientTest, ALobbyLaunchedHostAndPlayerMeet)
         return (result = playerLobby.ConnectEx(DPCONNECT_RETURNSTATUS, player)) != DPERR_CONNECTING;
     }));
     ASSERT_EQ(result, DP_OK);
+    for (int poll = 0; poll < 25; ++poll) {
+        EXPECT_EQ(lost.ConnectEx(DPCONNECT_RETURNSTATUS, none), DPERR_CONNECTING);
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(none, nullptr);
     DPID playerId = 0;
     ASSERT_EQ(player->CreatePlayer(playerId, "Bob", 0), DP_OK);
     std::string name;
     EXPECT_EQ(host->GetPlayerName(playerId, name), DP_OK);
     EXPECT_EQ(name, "Bob");
-    EXPECT_EQ(none, nullptr);
 }
 
 TEST_F(LobbyClientTest, AWaitingCopyTakesSettingsFromItsPrivateSocket)
@@ -98,12 +103,16 @@ TEST_F(LobbyClientTest, AWaitingCopyTakesSettingsFromItsPrivateSocket)
               0);
     EXPECT_EQ(CLobbyClient::WaitingCopies(), QStringList{path});
 
-    // Garbage and a silent connection first: neither is taken as settings.
+    // Garbage first: the connection is dropped and nothing is taken as settings.
     QLocalSocket garbage;
     garbage.connectToServer(path);
     ASSERT_TRUE(garbage.waitForConnected(1000));
     garbage.write(QByteArray("\xff\xff\xff\xff junk", 9));
     ASSERT_TRUE(QTest::qWaitFor([&] { return garbage.state() == QLocalSocket::UnconnectedState; }));
+    std::uint32_t word = 0, wordFlags = 0, wordSize = sizeof word;
+    EXPECT_EQ(lobby.ReceiveLobbyMessage(0, 0, wordFlags, &word, wordSize), DPERR_NOMESSAGES);
+    DPLCONNECTION notTaken;
+    EXPECT_EQ(lobby.GetConnectionSettings(0, notTaken), DPERR_NOTLOBBIED);
 
     // The lobby's side blocks, as discora-lobby does; here it runs beside
     // the event loop that serves the waiting copy.
