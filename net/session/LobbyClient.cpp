@@ -3,6 +3,7 @@
 #include "net/session/SessionNotices.h"
 #include "net/session/SessionService.h"
 #include "net/session/WireFormat.h"
+#include "net/session/WireIds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,29 +26,12 @@ constexpr int LobbyReadTimeoutMs = 5000;
 constexpr std::size_t MaxLobbyMessages = 16;
 constexpr int JoinPollMs = 100;
 
-wire::Guid ToWire(const QUuid& id)
-{
-    wire::Guid guid{};
-    if (id.isNull())
-        return guid;
-    const QByteArray bytes = id.toRfc4122();
-    std::copy(bytes.begin(), bytes.end(), guid.begin());
-    return guid;
-}
-
-QUuid FromWire(const wire::Guid& guid)
-{
-    return guid == wire::Guid{}
-               ? QUuid()
-               : QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(guid.data()), 16));
-}
-
 wire::LobbySettings ToWire(const DPLCONNECTION& settings)
 {
     wire::LobbySettings out;
     out.flags = settings.dwFlags;
     out.maxPlayers = settings.sessionDesc.dwMaxPlayers;
-    out.instance = ToWire(settings.sessionDesc.guidInstance);
+    out.instance = ::ToWire(settings.sessionDesc.guidInstance);
     out.sessionName = CutUtf8(settings.sessionDesc.sessionName, MaxSessionNameBytes);
     out.playerName = CutUtf8(settings.playerShortName, MaxShortNameBytes);
     out.address = CutUtf8(settings.address, wire::MaxAddressBytes);
@@ -59,7 +43,7 @@ DPLCONNECTION FromWire(const wire::LobbySettings& settings)
     DPLCONNECTION out;
     out.dwFlags = settings.flags;
     out.sessionDesc.dwMaxPlayers = settings.maxPlayers;
-    out.sessionDesc.guidInstance = FromWire(settings.instance);
+    out.sessionDesc.guidInstance = ::FromWire(settings.instance);
     out.sessionDesc.sessionName = settings.sessionName;
     out.playerShortName = settings.playerName;
     out.address = settings.address;

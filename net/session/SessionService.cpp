@@ -144,7 +144,7 @@ HRESULT CSessionService::Open(const DPSESSIONDESC2& desc, std::uint32_t flags)
     d->link = link;
     wire::Hello hello;
     hello.application = ToWire(desc.guidApplication);
-    hello.instance = desc.guidInstance.isNull() ? wire::Guid{} : ToWire(desc.guidInstance);
+    hello.instance = ToWire(desc.guidInstance);
     link->onConnected = [link, hello] {
         link->Send(wire::FrameType::Hello, wire::EncodeHello(hello));
     };

@@ -16,19 +16,6 @@ wire::Bytes AsWire(const std::vector<std::uint8_t>& bytes)
 
 } // namespace
 
-wire::Guid ToWire(const QUuid& id)
-{
-    wire::Guid guid{};
-    const QByteArray bytes = id.toRfc4122();
-    std::copy(bytes.begin(), bytes.end(), guid.begin());
-    return guid;
-}
-
-QUuid FromWire(const wire::Guid& guid)
-{
-    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(guid.data()), 16));
-}
-
 DPSESSIONDESC2 FromWire(const wire::SessionDesc& desc)
 {
     DPSESSIONDESC2 out;

@@ -9,6 +9,7 @@
 #include "net/session/SessionBrowser.h"
 #include "net/session/SessionHost.h"
 #include "net/session/SessionService.h"
+#include "net/session/WireIds.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -18,9 +19,7 @@
 #include <map>
 #include <optional>
 
-// Conversions between the interface's and the wire's forms.
-wire::Guid ToWire(const QUuid& id);
-QUuid FromWire(const wire::Guid& guid);
+// Conversions between the interface's and the wire's descriptions.
 DPSESSIONDESC2 FromWire(const wire::SessionDesc& desc);
 wire::SessionDesc ToWire(const DPSESSIONDESC2& desc);
 

@@ -3,6 +3,7 @@
 #include "SessionTestSupport.h"
 
 #include "net/session/WireFormat.h"
+#include "net/session/WireIds.h"
 
 #include <QNetworkDatagram>
 #include <QTcpServer>
@@ -11,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-wire::Guid ToGuid(const QUuid& id)
-{
-    wire::Guid guid{};
-    const auto bytes = id.toRfc4122();
-    std::copy(bytes.begin(), bytes.end(), guid.begin());
-    return guid;
-}
 
 QByteArray Frame(wire::FrameType type, const wire::Bytes& body)
 {
@@ -32,7 +25,7 @@ QByteArray HelloFrame(std::uint32_t magic = wire::Magic,
                       const QUuid& application = TestApplication)
 {
     wire::Hello hello;
-    hello.application = ToGuid(application);
+    hello.application = ToWire(application);
     auto body = wire::EncodeHello(hello);
     for (int i = 0; i < 4; ++i) {
         body[i] = static_cast<std::uint8_t>(magic >> (8 * i));
@@ -270,7 +263,7 @@ TEST_F(SessionRobustnessTest, SearchesAreAnsweredAtAMeasuredRateAndNeverLarger)
 {
     QUdpSocket asker;
     ASSERT_TRUE(asker.bind(QHostAddress::LocalHost, 0));
-    const auto query = wire::EncodeQuery(ToGuid(TestApplication), 42);
+    const auto query = wire::EncodeQuery(ToWire(TestApplication), 42);
     const auto queryBytes = QByteArray(reinterpret_cast<const char*>(query.data()),
                                        static_cast<qsizetype>(query.size()));
     for (int i = 0; i < 200; ++i)
@@ -319,7 +312,7 @@ TEST(SessionClientRobustness, AHostThatFallsSilentOrSpeaksNonsenseIsLost)
         QObject::connect(&fake, &QTcpServer::newConnection, [&] {
             peer = fake.nextPendingConnection();
             wire::SessionDesc desc;
-            desc.application = ToGuid(TestApplication);
+            desc.application = ToWire(TestApplication);
             desc.name = "Fake";
             peer->write(Frame(wire::FrameType::Welcome, wire::EncodeSessionDesc(desc)));
             QObject::connect(peer, &QTcpSocket::readyRead, [&] {
