@@ -19,11 +19,6 @@ constexpr std::size_t MaxJoinedWithoutPlayer = 32;
 constexpr int AnswersPerSender = 5;
 constexpr int AnswersPerSecond = 50;
 
-wire::Bytes Notice(const std::vector<std::uint8_t>& bytes)
-{
-    return wire::Bytes(bytes.begin(), bytes.end());
-}
-
 } // namespace
 
 CSessionHost::CSessionHost(const SessionConfig& config, const wire::SessionDesc& desc,
@@ -287,8 +282,7 @@ void CSessionHost::AddPlayer(DPID id, std::uint32_t flags, const std::string& na
         if (!other->dead && other->stage == Stage::Player && other->id != id)
             other->link->Send(wire::FrameType::PlayerAdded, body);
     if (m_localId != 0)
-        m_deliver(DPID_SYSMSG, m_localId,
-                  Notice(EncodeNotice(DPMSG_CREATEPLAYERORGROUP{id, flags, name})));
+        m_deliver(DPID_SYSMSG, m_localId, EncodeNotice(DPMSG_CREATEPLAYERORGROUP{id, flags, name}));
 }
 
 void CSessionHost::RemovePlayer(DPID id, std::uint32_t flags, const std::string& name)
@@ -300,7 +294,7 @@ void CSessionHost::RemovePlayer(DPID id, std::uint32_t flags, const std::string&
             other->link->Send(wire::FrameType::PlayerRemoved, body);
     if (m_localId != 0)
         m_deliver(DPID_SYSMSG, m_localId,
-                  Notice(EncodeNotice(DPMSG_DESTROYPLAYERORGROUP{id, flags, name})));
+                  EncodeNotice(DPMSG_DESTROYPLAYERORGROUP{id, flags, name}));
 }
 
 void CSessionHost::OnAddressed(Peer& peer, const wire::Frame& frame)
@@ -333,9 +327,9 @@ void CSessionHost::Route(DPID from, DPID to, wire::FrameType type, const wire::B
             return;
         bool kept = false;
         if (type == wire::FrameType::Chat)
-            kept = m_deliver(DPID_SYSMSG, m_localId,
-                             Notice(EncodeNotice(DPMSG_CHAT{
-                                 from, to, std::string(payload.begin(), payload.end())})));
+            kept = m_deliver(
+                DPID_SYSMSG, m_localId,
+                EncodeNotice(DPMSG_CHAT{from, to, std::string(payload.begin(), payload.end())}));
         else
             kept = m_deliver(from, m_localId, payload);
         // The host's own queue is full: the sender is the one flooding it.

@@ -9,11 +9,6 @@ namespace {
 constexpr std::size_t MaxQueuedBytes = 16 * 1024 * 1024;
 constexpr std::size_t MaxQueuedMessages = 100000;
 
-wire::Bytes AsWire(const std::vector<std::uint8_t>& bytes)
-{
-    return wire::Bytes(bytes.begin(), bytes.end());
-}
-
 } // namespace
 
 DPSESSIONDESC2 FromWire(const wire::SessionDesc& desc)
@@ -159,8 +154,7 @@ void CSessionServicePrivate::OnClientFrame(const wire::Frame& frame)
             return link->Close("bad arrival");
         roster[player.id] = player;
         if (!Enqueue(DPID_SYSMSG, localId,
-                     AsWire(EncodeNotice(
-                         DPMSG_CREATEPLAYERORGROUP{player.id, player.flags, player.name}))))
+                     EncodeNotice(DPMSG_CREATEPLAYERORGROUP{player.id, player.flags, player.name})))
             link->Close("queue full");
         return;
     }
@@ -173,9 +167,8 @@ void CSessionServicePrivate::OnClientFrame(const wire::Frame& frame)
             return;
         const auto gone = found->second;
         roster.erase(found);
-        if (!Enqueue(
-                DPID_SYSMSG, localId,
-                AsWire(EncodeNotice(DPMSG_DESTROYPLAYERORGROUP{gone.id, gone.flags, gone.name}))))
+        if (!Enqueue(DPID_SYSMSG, localId,
+                     EncodeNotice(DPMSG_DESTROYPLAYERORGROUP{gone.id, gone.flags, gone.name})))
             link->Close("queue full");
         return;
     }
@@ -188,9 +181,9 @@ void CSessionServicePrivate::OnClientFrame(const wire::Frame& frame)
         bool kept = false;
         if (frame.type == FrameType::Chat)
             kept = Enqueue(DPID_SYSMSG, localId,
-                           AsWire(EncodeNotice(DPMSG_CHAT{
+                           EncodeNotice(DPMSG_CHAT{
                                message.from, message.to,
-                               std::string(message.payload.begin(), message.payload.end())})));
+                               std::string(message.payload.begin(), message.payload.end())}));
         else
             kept = Enqueue(message.from, localId, std::move(message.payload));
         if (!kept)
@@ -232,8 +225,8 @@ void CSessionServicePrivate::LoseHost()
     for (auto it = roster.begin(); it != roster.end();) {
         if (it->second.flags & DPPLAYER_SERVERPLAYER) {
             Enqueue(DPID_SYSMSG, localId,
-                    AsWire(EncodeNotice(
-                        DPMSG_DESTROYPLAYERORGROUP{it->first, it->second.flags, it->second.name})));
+                    EncodeNotice(
+                        DPMSG_DESTROYPLAYERORGROUP{it->first, it->second.flags, it->second.name}));
             it = roster.erase(it);
         } else {
             ++it;
@@ -241,7 +234,7 @@ void CSessionServicePrivate::LoseHost()
     }
     // The loss notice goes in past the limits, and is counted like any other
     // message so that reading it leaves the count right.
-    wire::Bytes notice = AsWire(EncodeSessionLostNotice());
+    wire::Bytes notice = EncodeSessionLostNotice();
     queuedBytes += notice.size();
     queue.push_back({DPID_SYSMSG, localId, std::move(notice)});
 }
