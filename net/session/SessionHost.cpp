@@ -58,14 +58,19 @@ std::uint16_t CSessionHost::Port() const
     return m_server.serverPort();
 }
 
+wire::SessionDesc CSessionHost::Desc() const
+{
+    wire::SessionDesc desc = m_desc;
+    desc.currentPlayers = static_cast<std::uint32_t>(PlayerCount());
+    return desc;
+}
+
 void CSessionHost::SetDesc(const wire::SessionDesc& desc)
 {
     const auto port = m_desc.tcpPort;
-    const auto current = m_desc.currentPlayers;
     m_desc = desc;
     m_desc.tcpPort = port;
-    m_desc.currentPlayers = current;
-    const auto body = wire::EncodeSessionDesc(m_desc);
+    const auto body = wire::EncodeSessionDesc(Desc());
     for (auto& peer : m_peers)
         if (!peer->dead && peer->stage != Stage::Handshake)
             peer->link->Send(wire::FrameType::SessionDesc, body);
@@ -99,7 +104,6 @@ HRESULT CSessionHost::CreateLocalPlayer(const std::string& name, std::uint32_t f
     for (auto& peer : m_peers)
         if (!peer->dead && peer->stage == Stage::Player)
             peer->link->Send(wire::FrameType::PlayerAdded, body);
-    m_desc.currentPlayers = static_cast<std::uint32_t>(PlayerCount());
     return DP_OK;
 }
 
@@ -112,7 +116,6 @@ HRESULT CSessionHost::DestroyLocalPlayer()
     for (auto& peer : m_peers)
         if (!peer->dead && peer->stage == Stage::Player)
             peer->link->Send(wire::FrameType::PlayerRemoved, wire::EncodeWord(id));
-    m_desc.currentPlayers = static_cast<std::uint32_t>(PlayerCount());
     return DP_OK;
 }
 
@@ -218,8 +221,7 @@ void CSessionHost::OnHello(Peer& peer, const wire::Frame& frame)
     if (!wire::DecodeHello(frame.body, hello) || hello.application != m_desc.application)
         return peer.link->Close("foreign handshake");
     if (hello.purpose == wire::Purpose::Query) {
-        m_desc.currentPlayers = static_cast<std::uint32_t>(PlayerCount());
-        peer.link->Send(wire::FrameType::SessionInfo, wire::EncodeSessionDesc(m_desc));
+        peer.link->Send(wire::FrameType::SessionInfo, wire::EncodeSessionDesc(Desc()));
         peer.dead = true;
         peer.link->CloseGracefully();
         return;
@@ -240,8 +242,7 @@ void CSessionHost::OnHello(Peer& peer, const wire::Frame& frame)
     EvictOldest(Stage::Joined, MaxJoinedWithoutPlayer - 1);
     peer.stage = Stage::Joined;
     peer.since.restart();
-    m_desc.currentPlayers = static_cast<std::uint32_t>(PlayerCount());
-    peer.link->Send(wire::FrameType::Welcome, wire::EncodeSessionDesc(m_desc));
+    peer.link->Send(wire::FrameType::Welcome, wire::EncodeSessionDesc(Desc()));
 }
 
 void CSessionHost::OnCreatePlayer(Peer& peer, const wire::Frame& frame)
@@ -276,7 +277,6 @@ void CSessionHost::OnCreatePlayer(Peer& peer, const wire::Frame& frame)
 
 void CSessionHost::AddPlayer(DPID id, std::uint32_t flags, const std::string& name)
 {
-    m_desc.currentPlayers = static_cast<std::uint32_t>(PlayerCount());
     const auto body = wire::EncodePlayer({id, flags, name});
     for (auto& other : m_peers)
         if (!other->dead && other->stage == Stage::Player && other->id != id)
@@ -287,7 +287,6 @@ void CSessionHost::AddPlayer(DPID id, std::uint32_t flags, const std::string& na
 
 void CSessionHost::RemovePlayer(DPID id, std::uint32_t flags, const std::string& name)
 {
-    m_desc.currentPlayers = static_cast<std::uint32_t>(PlayerCount());
     const auto body = wire::EncodeWord(id);
     for (auto& other : m_peers)
         if (!other->dead && other->stage == Stage::Player)
@@ -415,8 +414,7 @@ void CSessionHost::AnswerSearches()
             continue;
         if (!AllowAnswer(datagram.senderAddress()))
             continue;
-        m_desc.currentPlayers = static_cast<std::uint32_t>(PlayerCount());
-        const auto answer = wire::EncodeAnswer(nonce, m_desc);
+        const auto answer = wire::EncodeAnswer(nonce, Desc());
         m_discovery.writeDatagram(reinterpret_cast<const char*>(answer.data()),
                                   static_cast<qint64>(answer.size()), datagram.senderAddress(),
                                   static_cast<quint16>(datagram.senderPort()));

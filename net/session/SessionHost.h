@@ -34,7 +34,9 @@ public:
     // Listens for players and searches; false when the hosting port is taken.
     bool Start();
     std::uint16_t Port() const;
-    const wire::SessionDesc& Desc() const { return m_desc; }
+    // The description, with the number of players there now.
+    wire::SessionDesc Desc() const;
+    // Takes all but the port and the number of players.
     void SetDesc(const wire::SessionDesc& desc);
 
     HRESULT CreateLocalPlayer(const std::string& name, std::uint32_t flags, DPID& id);

@@ -114,7 +114,6 @@ HRESULT CSessionService::Open(const DPSESSIONDESC2& desc, std::uint32_t flags)
     if (flags == DPOPEN_CREATE) {
         auto wanted = ToWire(desc);
         wanted.instance = ToWire(QUuid::createUuid());
-        wanted.currentPlayers = 0;
         auto host = std::make_unique<CSessionHost>(
             d->config, wanted, [this](DPID from, DPID to, wire::Bytes bytes) {
                 return d->Enqueue(from, to, std::move(bytes));
