@@ -99,11 +99,7 @@ HRESULT CSessionHost::CreateLocalPlayer(const std::string& name, std::uint32_t f
     m_localFlags = flags & (DPPLAYER_SERVERPLAYER | DPPLAYER_SPECTATOR);
     m_localName = CutUtf8(name, MaxShortNameBytes);
     id = m_localId;
-    const wire::Player added{m_localId, m_localFlags, m_localName};
-    const auto body = wire::EncodePlayer(added);
-    for (auto& peer : m_peers)
-        if (!peer->dead && peer->stage == Stage::Player)
-            peer->link->Send(wire::FrameType::PlayerAdded, body);
+    AddPlayer(m_localId, m_localFlags, m_localName);
     return DP_OK;
 }
 
@@ -113,9 +109,7 @@ HRESULT CSessionHost::DestroyLocalPlayer()
         return DPERR_INVALIDPLAYER;
     const auto id = m_localId;
     m_localId = 0;
-    for (auto& peer : m_peers)
-        if (!peer->dead && peer->stage == Stage::Player)
-            peer->link->Send(wire::FrameType::PlayerRemoved, wire::EncodeWord(id));
+    RemovePlayer(id, m_localFlags, m_localName);
     return DP_OK;
 }
 
@@ -126,14 +120,12 @@ bool CSessionHost::FindPlayer(DPID id, std::uint32_t& flags, std::string& name) 
         name = m_localName;
         return true;
     }
-    for (const auto& peer : m_peers) {
-        if (!peer->dead && peer->stage == Stage::Player && peer->id == id) {
-            flags = peer->flags;
-            name = peer->name;
-            return true;
-        }
-    }
-    return false;
+    const Peer* peer = FindPeer(id);
+    if (!peer)
+        return false;
+    flags = peer->flags;
+    name = peer->name;
+    return true;
 }
 
 HRESULT CSessionHost::SendFromLocal(DPID to, wire::FrameType type, const wire::Bytes& payload)
@@ -281,7 +273,7 @@ void CSessionHost::AddPlayer(DPID id, std::uint32_t flags, const std::string& na
     for (auto& other : m_peers)
         if (!other->dead && other->stage == Stage::Player && other->id != id)
             other->link->Send(wire::FrameType::PlayerAdded, body);
-    if (m_localId != 0)
+    if (m_localId != 0 && id != m_localId)
         m_deliver(DPID_SYSMSG, m_localId, EncodeNotice(DPMSG_CREATEPLAYERORGROUP{id, flags, name}));
 }
 
@@ -310,7 +302,7 @@ void CSessionHost::OnAddressed(Peer& peer, const wire::Frame& frame)
     Route(peer.id, message.to, frame.type, message.payload);
 }
 
-CSessionHost::Peer* CSessionHost::FindPeer(DPID id)
+const CSessionHost::Peer* CSessionHost::FindPeer(DPID id) const
 {
     for (auto& peer : m_peers)
         if (!peer->dead && peer->stage == Stage::Player && peer->id == id)
@@ -333,7 +325,7 @@ void CSessionHost::Route(DPID from, DPID to, wire::FrameType type, const wire::B
             kept = m_deliver(from, m_localId, payload);
         // The host's own queue is full: the sender is the one flooding it.
         if (!kept)
-            if (Peer* sender = FindPeer(from))
+            if (const Peer* sender = FindPeer(from))
                 sender->link->Close("floods the host");
     };
     if (to == DPID_ALLPLAYERS) {
@@ -343,7 +335,7 @@ void CSessionHost::Route(DPID from, DPID to, wire::FrameType type, const wire::B
         toLocal();
     } else if (to == m_localId) {
         toLocal();
-    } else if (Peer* target = FindPeer(to)) {
+    } else if (const Peer* target = FindPeer(to)) {
         target->link->Send(type, body);
     }
 }

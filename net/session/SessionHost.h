@@ -81,7 +81,7 @@ private:
     void EvictOldest(Stage stage, std::size_t keep);
     void AnswerSearches();
     bool AllowAnswer(const QHostAddress& to);
-    Peer* FindPeer(DPID id);
+    const Peer* FindPeer(DPID id) const;
 
     SessionConfig m_config;
     wire::SessionDesc m_desc;
