@@ -9,12 +9,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -32,25 +31,21 @@ int List(const QString& address, int waitMs)
     service.SetAddress(address.toStdString());
     DPSESSIONDESC2 filter;
     filter.guidApplication = DiscoraApplicationGuid;
-    auto ignore = [](const DPSESSIONDESC2*, std::uint32_t) { return true; };
-    if (service.EnumSessions(filter, 0, ignore, DPENUMSESSIONS_ALL | DPENUMSESSIONS_ASYNC) != DP_OK)
-        return Fail(QStringLiteral("not an address: %1").arg(address));
-    QEventLoop loop;
-    QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-    loop.exec();
     int count = 0;
-    service.EnumSessions(
-        filter, 0,
-        [&](const DPSESSIONDESC2* desc, std::uint32_t flags) {
-            if (flags & DPESC_TIMEDOUT)
-                return false;
-            // name, players, most players (0 = no limit), where to join
-            std::printf("%s\t%u/%u\t%s\n", desc->sessionName.c_str(), desc->dwCurrentPlayers,
-                        desc->dwMaxPlayers, desc->hostAddress.c_str());
-            ++count;
-            return true;
-        },
-        DPENUMSESSIONS_ALL | DPENUMSESSIONS_ASYNC);
+    const auto print = [&](const DPSESSIONDESC2* desc, std::uint32_t flags) {
+        if (flags & DPESC_TIMEDOUT)
+            return false;
+        // name, players, most players (0 = no limit), where to join
+        std::printf("%s\t%u/%u\t%s\n", desc->sessionName.c_str(), desc->dwCurrentPlayers,
+                    desc->dwMaxPlayers, desc->hostAddress.c_str());
+        ++count;
+        return true;
+    };
+    // The search listens for waitMs; 0 would be the service's default second,
+    // so --wait 0 listens for 1 ms.
+    const auto listenMs = static_cast<std::uint32_t>(std::max(waitMs, 1));
+    if (service.EnumSessions(filter, listenMs, print, DPENUMSESSIONS_ALL) != DP_OK)
+        return Fail(QStringLiteral("not an address: %1").arg(address));
     if (count == 0)
         std::fprintf(stderr, "discora-lobby: no open games found\n");
     return 0;
