@@ -1,5 +1,6 @@
 #include "net/session/LobbyClient.h"
 
+#include "net/session/PeerLink.h"
 #include "net/session/SessionNotices.h"
 #include "net/session/SessionService.h"
 #include "net/session/WireFormat.h"
@@ -56,17 +57,11 @@ std::optional<wire::Frame> ReadFrame(QLocalSocket& socket, int timeoutMs)
     wire::FrameReader reader;
     QElapsedTimer clock;
     clock.start();
-    std::array<std::uint8_t, 4096> chunk;
     while (clock.elapsed() < timeoutMs) {
         if (socket.bytesAvailable() == 0 &&
             !socket.waitForReadyRead(timeoutMs - static_cast<int>(clock.elapsed())))
             return std::nullopt;
-        const auto wanted = std::min(reader.Wanted(), chunk.size());
-        const auto got =
-            socket.read(reinterpret_cast<char*>(chunk.data()), static_cast<qint64>(wanted));
-        if (got <= 0)
-            return std::nullopt;
-        const auto status = reader.Feed(std::span(chunk.data(), static_cast<std::size_t>(got)));
+        const auto status = FeedReader(socket, reader);
         if (status == wire::FrameReader::Status::Malformed)
             return std::nullopt;
         if (status == wire::FrameReader::Status::Ready)
@@ -113,34 +108,25 @@ void CLobbyClientPrivate::Accept()
 void CLobbyClientPrivate::Read(QLocalSocket* socket,
                                const std::shared_ptr<wire::FrameReader>& reader)
 {
-    std::array<std::uint8_t, 4096> chunk;
-    for (;;) {
-        const auto wanted = std::min(reader->Wanted(), chunk.size());
-        const auto got =
-            socket->read(reinterpret_cast<char*>(chunk.data()), static_cast<qint64>(wanted));
-        if (got <= 0)
-            return;
-        const auto status = reader->Feed(std::span(chunk.data(), static_cast<std::size_t>(got)));
-        if (status == wire::FrameReader::Status::Malformed)
-            return socket->abort();
-        if (status != wire::FrameReader::Status::Ready)
-            continue;
-        const auto frame = reader->Take();
-        wire::LobbySettings received;
-        if (frame.type != wire::FrameType::LobbySettings ||
-            !wire::DecodeLobbySettings(frame.body, received) ||
-            !(received.flags & (DPLCONNECTION_CREATESESSION | DPLCONNECTION_JOINSESSION)))
-            return socket->abort();
-        SessionAddress parsed;
-        if (!ParseSessionAddress(received.address, parsed))
-            return socket->abort();
-        settings = FromWire(received);
-        if (messages.size() < MaxLobbyMessages)
-            messages.push_back(wire::EncodeWord(DPLSYS_NEWCONNECTIONSETTINGS));
-        WriteFrame(*socket, wire::FrameType::LobbyAccepted, {});
-        socket->disconnectFromServer();
+    const auto status = FeedReader(*socket, *reader);
+    if (status == wire::FrameReader::Status::NeedMore)
         return;
-    }
+    if (status == wire::FrameReader::Status::Malformed)
+        return socket->abort();
+    const auto frame = reader->Take();
+    wire::LobbySettings received;
+    if (frame.type != wire::FrameType::LobbySettings ||
+        !wire::DecodeLobbySettings(frame.body, received) ||
+        !(received.flags & (DPLCONNECTION_CREATESESSION | DPLCONNECTION_JOINSESSION)))
+        return socket->abort();
+    SessionAddress parsed;
+    if (!ParseSessionAddress(received.address, parsed))
+        return socket->abort();
+    settings = FromWire(received);
+    if (messages.size() < MaxLobbyMessages)
+        messages.push_back(wire::EncodeWord(DPLSYS_NEWCONNECTIONSETTINGS));
+    WriteFrame(*socket, wire::FrameType::LobbyAccepted, {});
+    socket->disconnectFromServer();
 }
 
 CLobbyClient::CLobbyClient(const QUuid& application, std::optional<DPLCONNECTION> launchedWith,

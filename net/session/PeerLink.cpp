@@ -5,6 +5,21 @@
 #include <algorithm>
 #include <array>
 
+wire::FrameReader::Status FeedReader(QIODevice& device, wire::FrameReader& reader)
+{
+    std::array<std::uint8_t, 16 * 1024> chunk;
+    for (;;) {
+        const auto wanted = std::min(reader.Wanted(), chunk.size());
+        const auto got =
+            device.read(reinterpret_cast<char*>(chunk.data()), static_cast<qint64>(wanted));
+        if (got <= 0)
+            return wire::FrameReader::Status::NeedMore;
+        const auto status = reader.Feed(std::span(chunk.data(), static_cast<std::size_t>(got)));
+        if (status != wire::FrameReader::Status::NeedMore)
+            return status;
+    }
+}
+
 CPeerLink::CPeerLink(QTcpSocket* socket, const Limits& limits, QObject* parent)
     : QObject(parent), m_socket(socket), m_limits(limits), m_tokens(limits.frameBurst)
 {
@@ -104,21 +119,16 @@ bool CPeerLink::TakeToken()
 
 void CPeerLink::ReadFrames()
 {
-    std::array<std::uint8_t, 16 * 1024> chunk;
     while (!m_closed) {
-        const auto wanted = std::min(m_reader.Wanted(), chunk.size());
-        const auto got =
-            m_socket->read(reinterpret_cast<char*>(chunk.data()), static_cast<qint64>(wanted));
-        if (got <= 0)
+        if (m_socket->bytesAvailable() > 0)
+            m_lastHeard.restart();
+        const auto status = FeedReader(*m_socket, m_reader);
+        if (status == wire::FrameReader::Status::NeedMore)
             return;
-        m_lastHeard.restart();
-        const auto status = m_reader.Feed(std::span(chunk.data(), static_cast<std::size_t>(got)));
         if (status == wire::FrameReader::Status::Malformed) {
             Close("malformed frame");
             return;
         }
-        if (status == wire::FrameReader::Status::NeedMore)
-            continue;
         const auto frame = m_reader.Take();
         if (!TakeToken()) {
             Close("flooding");

@@ -17,7 +17,13 @@
 #include <span>
 #include <string>
 
+class QIODevice;
 class QTcpSocket;
+
+// Feeds reader from device, a chunk at a time, until a frame is complete
+// (Ready), the bytes cannot be a frame (Malformed) or nothing more waits
+// (NeedMore). Shared by the TCP links and the lobby's local socket.
+wire::FrameReader::Status FeedReader(QIODevice& device, wire::FrameReader& reader);
 
 class CPeerLink : public QObject
 {
