@@ -101,11 +101,6 @@ void CPeerLink::Close(const std::string& reason)
         onClosed(reason);
 }
 
-QHostAddress CPeerLink::PeerAddress() const
-{
-    return m_socket ? m_socket->peerAddress() : QHostAddress();
-}
-
 bool CPeerLink::TakeToken()
 {
     const double elapsed = static_cast<double>(m_bucketClock.nsecsElapsed()) / 1e9;

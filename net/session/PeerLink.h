@@ -9,7 +9,6 @@
 #include "net/session/WireFormat.h"
 
 #include <QElapsedTimer>
-#include <QHostAddress>
 #include <QObject>
 #include <QTimer>
 
@@ -50,13 +49,11 @@ public:
     // Called when a connecting socket got through.
     std::function<void()> onConnected;
 
-    bool IsOpen() const { return !m_closed; }
     // False when closed; a peer too far behind is closed here.
     bool Send(wire::FrameType type, std::span<const std::uint8_t> body = {});
     // Sends a goodbye and closes once it is written.
     void CloseGracefully();
     void Close(const std::string& reason);
-    QHostAddress PeerAddress() const;
 
 private:
     void ReadFrames();

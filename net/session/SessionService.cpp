@@ -121,7 +121,6 @@ HRESULT CSessionService::Open(const DPSESSIONDESC2& desc, std::uint32_t flags)
         if (!host->Start())
             return DPERR_CANNOTCREATESERVER;
         d->host = std::move(host);
-        d->desc = d->host->Desc();
         return DP_OK;
     }
     if (flags != DPOPEN_JOIN)

@@ -111,6 +111,5 @@ public:
     std::vector<std::string> HostAddresses() const;
 
 private:
-    friend class CLobbyClient;
     std::unique_ptr<CSessionServicePrivate> d;
 };

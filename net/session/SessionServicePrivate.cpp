@@ -90,10 +90,10 @@ void CSessionServicePrivate::Wake()
         waiting->quit();
 }
 
-bool CSessionServicePrivate::Wait(const std::function<bool()>& done)
+void CSessionServicePrivate::Wait(const std::function<bool()>& done)
 {
     if (done())
-        return true;
+        return;
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
@@ -104,7 +104,6 @@ bool CSessionServicePrivate::Wait(const std::function<bool()>& done)
     while (!done() && timeout.isActive())
         loop.exec();
     waiting = outer;
-    return done();
 }
 
 void CSessionServicePrivate::OnClientFrame(const wire::Frame& frame)

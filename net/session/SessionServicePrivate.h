@@ -39,7 +39,7 @@ public:
     // Send and SendChatMessage: checks the sender and the receiver, then
     // hands the payload to the host or to the link to it.
     HRESULT SendFrom(DPID from, DPID to, wire::FrameType type, wire::Bytes payload);
-    bool Wait(const std::function<bool()>& done);
+    void Wait(const std::function<bool()>& done);
     void Wake();
     void OnClientFrame(const wire::Frame& frame);
     void OnClientClosed();

@@ -29,7 +29,6 @@ inline constexpr std::uint32_t ProtocolVersion = 1;
 inline constexpr std::uint32_t MaxFrameBytes = 64 * 1024 + 64;
 inline constexpr std::size_t MaxNameBytes = 255;
 inline constexpr std::size_t MaxShortName = 31;
-inline constexpr std::size_t MaxChatBytes = 4096;
 // A search datagram is padded to at least the size of the largest answer, so
 // answering never sends more than was asked with.
 inline constexpr std::size_t QuerySize = 340;

@@ -2,7 +2,6 @@
 // last of 100 spectators has it. The host runs in a child process (this
 // program with --host) so that its memory is its own: the figure reported is
 // the growth of its resident memory while the spectators join.
-#include "net/session/SessionNotices.h"
 #include "net/session/SessionService.h"
 
 #include <QCoreApplication>
