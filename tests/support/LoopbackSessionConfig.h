@@ -5,18 +5,23 @@
 #include <QHostAddress>
 #include <QUdpSocket>
 
+#include <cstdint>
 #include <string>
+
+// A UDP port free on loopback right now.
+inline std::uint16_t FreeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    return probe.localPort();
+}
 
 // Sessions of one test process on loopback only: any free port for hosting,
 // and a discovery port of this process's own, so that test programs running
 // side by side never find each other's games.
 inline SessionConfig LoopbackSessionConfig()
 {
-    static const quint16 discoveryPort = [] {
-        QUdpSocket probe;
-        probe.bind(QHostAddress::LocalHost, 0);
-        return probe.localPort();
-    }();
+    static const std::uint16_t discoveryPort = FreeUdpPort();
     SessionConfig config;
     config.hostPort = 0;
     config.discoveryPort = discoveryPort;

@@ -5,9 +5,9 @@
 
 #include "net/session/SessionNotices.h"
 #include "net/session/SessionService.h"
+#include "support/LoopbackSessionConfig.h"
 
 #include <QTest>
-#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,14 +23,6 @@ struct Received
     std::vector<std::uint8_t> bytes;
     std::uint32_t Notice() const { return from == DPID_SYSMSG ? NoticeType(bytes) : 0; }
 };
-
-// A UDP port free on loopback right now.
-inline std::uint16_t FreeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
 
 inline SessionConfig LoopbackConfig(const std::vector<std::uint16_t>& searchPorts,
                                     std::uint16_t ownDiscoveryPort = 0)
