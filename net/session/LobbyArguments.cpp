@@ -115,9 +115,9 @@ bool ApplyLobbyArguments(const QStringList& arguments, QString& error)
 {
     QCommandLineParser parser;
     ParseOwn(parser, arguments);
-    for (const auto& name : {CreateOption, JoinOption, SessionNameOption, PlayerNameOption,
-                             MaxPlayersOption, PortOption, DiscoveryPortOption}) {
-        if (parser.isSet(name) && name != CreateOption && parser.values(name).isEmpty()) {
+    for (const auto& name : {JoinOption, SessionNameOption, PlayerNameOption, MaxPlayersOption,
+                             PortOption, DiscoveryPortOption}) {
+        if (parser.isSet(name) && parser.values(name).isEmpty()) {
             error = QStringLiteral("--%1 needs a value").arg(name);
             return false;
         }
