@@ -174,8 +174,10 @@ void CSessionHost::EvictOldest(Stage stage, std::size_t keep)
             waiting.push_back(peer.get());
     if (waiting.size() <= keep)
         return;
+    // Oldest first, by when each started waiting: elapsed() read during the
+    // sort would change under it and break the ordering std::sort relies on.
     std::sort(waiting.begin(), waiting.end(),
-              [](const Peer* a, const Peer* b) { return a->since.elapsed() > b->since.elapsed(); });
+              [](const Peer* a, const Peer* b) { return a->since < b->since; });
     for (std::size_t i = 0; i < waiting.size() - keep; ++i)
         waiting[i]->link->Close("crowded out");
 }
