@@ -125,6 +125,9 @@ void CLobbyClientPrivate::Read(QLocalSocket* socket,
     if (messages.size() < MaxLobbyMessages)
         messages.push_back(wire::EncodeWord(DPLSYS_NEWCONNECTIONSETTINGS));
     WriteFrame(*socket, wire::FrameType::LobbyAccepted, {});
+    // The answer leaves now: a copy that has its settings stops waiting, and
+    // the server it closes takes this socket with it.
+    socket->flush();
     socket->disconnectFromServer();
 }
 

@@ -127,6 +127,9 @@ TEST_F(LobbyClientTest, AWaitingCopyTakesSettingsFromItsPrivateSocket)
     }));
     buffer.resize(size);
     ASSERT_EQ(lobby.ReceiveLobbyMessage(0, 0, flags, buffer.data(), size), DP_OK);
+    // A copy stops waiting as soon as it has its settings, as the game does;
+    // the lobby must still hear that they were taken.
+    lobby.WaitForConnectionSettings(DPLWAIT_CANCEL);
     EXPECT_EQ(flags, DPLMSG_SYSTEM);
     EXPECT_EQ(buffer, (std::vector<std::uint8_t>{DPLSYS_NEWCONNECTIONSETTINGS, 0, 0, 0}));
     ASSERT_TRUE(QTest::qWaitFor(
