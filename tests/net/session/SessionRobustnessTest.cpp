@@ -40,12 +40,15 @@ class RawPeer
 public:
     explicit RawPeer(std::uint16_t port)
     {
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&m_socket, &QTcpSocket::connected, [this] { m_connected = true; });
         QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { ReadFrames(); });
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
     }
+    // Whether the connection was made, even if the host has closed it since:
+    // a crowd of idle connections loses its oldest while the rest connect.
     bool Connected()
     {
-        return QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::ConnectedState; });
+        return QTest::qWaitFor([&] { return m_connected; });
     }
     void Write(const QByteArray& bytes) { m_socket.write(bytes); }
     void Abort() { m_socket.abort(); }
@@ -86,6 +89,7 @@ private:
         }
     }
     QTcpSocket m_socket;
+    bool m_connected = false;
     wire::FrameReader m_reader;
     std::vector<wire::Frame> m_frames;
 };
