@@ -90,6 +90,6 @@ int CApplication::Run()
     }
     // A window that could not start (no board picture) has said why already.
     if (!window.EndedByFailure())
-        window.exec();
+        window.RunUntilClosed();
     return window.EndedByFailure() ? 1 : 0;
 }

@@ -6,7 +6,7 @@
 #include <optional>
 
 // The application object: makes sure the program-wide objects exist, checks
-// the platform on the first start, runs the main window modally and takes
+// the platform on the first start, runs the main window and takes
 // everything down in order when it closes.
 class CApplication
 {

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -286,6 +287,22 @@ void CReversiDlg::OnDestroy()
     replayTimer->stop();
     netTimer->stop();
     net->Disconnect();
+}
+
+void CReversiDlg::OpenAsMainWindow()
+{
+    setModal(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+void CReversiDlg::RunUntilClosed()
+{
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    OpenAsMainWindow();
+    loop.exec();
 }
 
 void CReversiDlg::done(int result)

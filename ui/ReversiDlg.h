@@ -52,6 +52,13 @@ public:
 
     // True when the window ended because it could not start (no board picture).
     bool EndedByFailure() const { return failedToStart; }
+    // Shows the window as the program runs it: modeless, so that only the
+    // boxes and dialogs it opens count as modal, with the application's event
+    // loop. The program and every window test open it through here.
+    void OpenAsMainWindow();
+    // Opens the window and runs the application's event loop until the
+    // window ends; the program's whole life.
+    void RunUntilClosed();
 
     // Commands, by the game's numbers (ui/CommandIds.h).
     void OnCommand(int commandId);

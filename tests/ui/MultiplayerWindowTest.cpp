@@ -161,7 +161,7 @@ protected:
     {
         auto& window = windows.emplace_back(std::make_unique<CReversiDlg>());
         window->SetNetSession(std::make_unique<CNetSession>(LoopbackSessionConfig()));
-        window->show();
+        window->OpenAsMainWindow();
         return *window;
     }
 

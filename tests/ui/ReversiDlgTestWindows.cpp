@@ -61,7 +61,7 @@ TEST(ReversiDlgWindows, CreditsDoNotEndTheWindowsModalRun)
         CloseModalOpenedBy(fixture, [&] { fixture.Choose(ID_HELP_CREDITS); });
         finish.start(200);
     });
-    window.exec();
+    window.RunUntilClosed();
     finish.stop();
     EXPECT_TRUE(runningAfterCredits) << "the window's run ended with the credits";
 }

@@ -26,8 +26,7 @@ WindowFixture::~WindowFixture()
 CReversiDlg& WindowFixture::Open()
 {
     window = std::make_unique<CReversiDlg>();
-    window->show();
-    window->activateWindow();
+    window->OpenAsMainWindow();
     (void)QTest::qWaitForWindowActive(window.get(), 2000);
     return *window;
 }
