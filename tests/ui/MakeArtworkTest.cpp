@@ -3,6 +3,9 @@
 // from the code.
 #include "support/TempHome.h"
 
+#include <QColor>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +26,29 @@ std::vector<char> ReadAll(const fs::path& path)
                              std::istreambuf_iterator<char>());
 }
 
-TEST(MakeArtwork, RemakesTheCommittedPicturesByteForByte)
+// Antialiased edges may come out one step apart on another processor (the
+// raster engine picks its SIMD path at run time), so drawn pictures compare
+// by pixels within that step; everything else compares byte for byte.
+bool SamePicture(const fs::path& made, const fs::path& committed)
+{
+    const QImage a =
+        QImage(QString::fromStdString(made.string())).convertToFormat(QImage::Format_ARGB32);
+    const QImage b =
+        QImage(QString::fromStdString(committed.string())).convertToFormat(QImage::Format_ARGB32);
+    if (a.isNull() || a.size() != b.size())
+        return false;
+    constexpr int step = 2;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > step || std::abs(qGreen(p) - qGreen(q)) > step ||
+                std::abs(qBlue(p) - qBlue(q)) > step || std::abs(qAlpha(p) - qAlpha(q)) > step)
+                return false;
+        }
+    return true;
+}
+
+TEST(MakeArtwork, RemakesTheCommittedPictures)
 {
     TempHome home;
     const fs::path out = home.Root() / "made";
@@ -43,7 +68,10 @@ TEST(MakeArtwork, RemakesTheCommittedPicturesByteForByte)
         SCOPED_TRACE(relative.string());
         const std::vector<char> made = ReadAll(entry.path());
         EXPECT_FALSE(made.empty());
-        EXPECT_TRUE(made == ReadAll(source / relative));
+        if (relative.extension() == ".png")
+            EXPECT_TRUE(SamePicture(entry.path(), source / relative));
+        else
+            EXPECT_TRUE(made == ReadAll(source / relative));
     }
 }
 

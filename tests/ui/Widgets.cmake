@@ -20,6 +20,7 @@ discora_add_test(NAME test_ui_displays
   LABELS ui QT)
 discora_add_test(NAME test_make_artwork
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MakeArtworkTest.cpp
+  LIBS Qt6::Gui
   LABELS ui)
 add_dependencies(test_make_artwork make-artwork)
 target_compile_definitions(test_make_artwork PRIVATE MAKE_ARTWORK_PATH="$<TARGET_FILE:make-artwork>")
