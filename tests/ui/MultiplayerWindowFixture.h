@@ -161,10 +161,10 @@ class MultiplayerWindowTest : public ::testing::Test
 protected:
     MultiplayerWindowTest() { fixture.UseFastBoard(); }
 
-    CReversiDlg& NewWindow()
+    CReversiDlg& NewWindow(const SessionConfig& config = LoopbackSessionConfig())
     {
         auto& window = windows.emplace_back(std::make_unique<CReversiDlg>());
-        window->SetNetSession(std::make_unique<CNetSession>(LoopbackSessionConfig()));
+        window->SetNetSession(std::make_unique<CNetSession>(config));
         window->OpenAsMainWindow();
         return *window;
     }
@@ -182,9 +182,10 @@ protected:
     }
 
     CReversiDlg& Host(const QString& name = QStringLiteral("Anna"),
-                      const QString& gameName = QStringLiteral("Friday game"))
+                      const QString& gameName = QStringLiteral("Friday game"),
+                      const SessionConfig& config = LoopbackSessionConfig())
     {
-        CReversiDlg& host = NewWindow();
+        CReversiDlg& host = NewWindow(config);
         host.ServerDefaults().allowSpectators = 1;
         ModalDriver driver;
         driver.Add(ConnectAs(name));

@@ -231,10 +231,16 @@ TEST_F(MultiplayerWindowTest, HostLeavingTellsThePlayer)
     CReversiDlg& player = Join(QStringLiteral("Bert"));
     StartGame(host, player);
 
-    // Hosting with a player connected: the question comes first.
+    // Hosting with a player connected: the whole question comes first, as
+    // Exit asks it.
     fixture.boxes.QueueAnswer(IDNO);
     host.OnCommand(ID_MULTI_DISCONNECT);
     EXPECT_TRUE(host.NetSession().IsConnected());
+    ASSERT_EQ(fixture.boxes.Messages().size(), 1u);
+    EXPECT_EQ(fixture.boxes.Messages()[0].text,
+              "You are currently hosting a game and there are connected players.\n"
+              "Are you sure you want to end this session?");
+    EXPECT_EQ(fixture.boxes.Messages()[0].flags, MB_YESNO | MB_ICONEXCLAMATION);
     fixture.boxes.QueueAnswer(IDYES);
     host.OnCommand(ID_MULTI_DISCONNECT);
     EXPECT_FALSE(host.NetSession().IsConnected());
