@@ -48,6 +48,14 @@ discora_add_test(NAME test_ui_multiplayer_faults
   TIMEOUT 240)
 target_compile_definitions(test_ui_multiplayer_faults PRIVATE
   DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
+# The multiplayer windows in German, kept as pictures in the artefacts folder.
+discora_add_test(NAME test_ui_multiplayer_german
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MultiplayerGermanTest.cpp
+  LIBS discora_ui_window_test_support Qt6::Test
+  LABELS ui QT
+  TIMEOUT 60)
+target_compile_definitions(test_ui_multiplayer_german PRIVATE
+  DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
 discora_add_test(NAME test_ui_multiplayer_dialogs
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MultiplayerDialogsTest.cpp
   LIBS discora_ui_window_test_support Qt6::Test
