@@ -361,7 +361,8 @@ void CNetSession::PlayerArrived(CNetWindow& window, std::span<const uint8_t> not
         OpponentName = arrival.shortName;
         unacknowledgedStarts = 0;
     }
-    // A further player is neither the opponent nor a spectator: it only watches the list.
+    // The new-game window hears of the opponent and of spectators; a further
+    // player was sent the spectator setup above and watches.
     if (isHost && window.NewGameDialogOpen() &&
         (kind == ParticipantSpectator || arrival.dpId == opponentId))
         window.NewGameParticipantArrived(arrival.shortName, kind);

@@ -151,8 +151,12 @@ void CReversiDlg::BlockForSetupWindow(QDialog* setupWindow)
 
 void CReversiDlg::UnblockAfterSetupWindow()
 {
-    if (newGameDlg == nullptr && spectatorDlg == nullptr)
-        setEnabled(true);
+    if (newGameDlg != nullptr || spectatorDlg != nullptr || isEnabled())
+        return;
+    setEnabled(true);
+    // The keys go to the board again, unless the player is typing in the console.
+    if (chatDlg == nullptr || !chatDlg->isActiveWindow())
+        activateWindow();
 }
 
 // The host has its two players: this copy watches the game instead.
