@@ -156,6 +156,39 @@ TEST_F(MultiplayerFaultsTest, SpectatorsFollowTheColourTheHostTakesForTheNextGam
     PlayMoves(host, player, 6, &spectator);
 }
 
+// The player's move is on its way when the host presses New: neither window
+// plays it in the new game, and the new game's moves go through. A new game
+// in which the player moves first again would take the old move as legal;
+// each round has even odds of that.
+TEST_F(MultiplayerFaultsTest, NewOnTheHostWhileTheOpponentsMoveIsOnItsWayLeavesBothBoardsEqual)
+{
+    CReversiDlg& host = Host();
+    CReversiDlg& player = Join(QStringLiteral("Bert"));
+    StartGame(host, player);
+    const auto fresh = [](CReversiDlg& window) {
+        return window.Game().blackCount + window.Game().whiteCount == 4;
+    };
+    for (int round = 0; round < 6; ++round) {
+        // A new game in which the player moves first.
+        while (host.Game().board.sideToMove == host.OwnColour()) {
+            host.OnCommand(ID_GAME_NEW);
+            ASSERT_TRUE(Eventually([&] {
+                return Idle(player) && player.Game().board == host.Game().board && fresh(player);
+            }));
+        }
+        const MoveList legal = ListMovesReadingOrder(player.Game().board);
+        ClickSquare(player, legal.moves[0].x, legal.moves[0].y);
+        host.OnCommand(ID_GAME_NEW);
+        ASSERT_TRUE(Eventually([&] {
+            return Idle(host) && Idle(player) && player.Game().board == host.Game().board &&
+                   fresh(player);
+        })) << "round "
+            << round;
+        EXPECT_TRUE(fresh(host)) << "round " << round;
+    }
+    PlayMoves(host, player, 4);
+}
+
 // A third copy that comes in as a player (a lobby knows no spectators) while
 // the game has its two watches it instead of playing a game of its own.
 TEST_F(MultiplayerFaultsTest, ThirdPlayerArrivingBeforeTheStartWatches)
