@@ -8,6 +8,8 @@
 #include "settings/MessageBox.h"
 #include "settings/RecordFields.h"
 #include "settings/TextCase.h"
+#include "strings/LocalStrings.h"
+#include "strings/MultiplayerTexts.h"
 
 #include <QStringList>
 
@@ -16,7 +18,10 @@
 
 namespace {
 
-const char* const Title = "Discora 2001";
+std::string Title()
+{
+    return LoadLocalString(111);
+}
 
 // Keep-alive and host migration, as every session of the game is described;
 // the service keeps the link alive either way.
@@ -65,8 +70,7 @@ HRESULT CNetSession::Connect(CNetWindow& window)
         }
         if (result == 4 || !service || localId == 0) {
             Disconnect();
-            ShowMessageBox("Multiplayer connect failed. Returning to singleplayer mode.", Title,
-                           MB_OK | MB_ICONERROR);
+            ShowMessageBox(LoadLocalString(IDS_CONNECT_FAILED), Title(), MB_OK | MB_ICONERROR);
             return E_FAIL;
         }
     }
@@ -104,6 +108,7 @@ void CNetSession::Disconnect()
     gamesFound.clear();
     localId = 0;
     opponentId = 0;
+    unacknowledgedStarts = 0;
 }
 
 HRESULT CNetSession::ConnectWithLobby(CNetWindow& window, DPLCONNECTION settings)
@@ -192,7 +197,7 @@ void CNetSession::PublishParticipantCount()
     desc.dwUser1 = static_cast<uint32_t>(participants.size());
     desc.dwUser2 = 1;
     if (!Succeeded(service->SetSessionDesc(desc, 0)))
-        ShowMessageBox("SetSessionDesc FAILED", Title, MB_OK);
+        ShowMessageBox("SetSessionDesc FAILED", Title(), MB_OK);
 }
 
 HRESULT CNetSession::ListConnections(std::vector<ConnectionChoice>& choices,
@@ -205,14 +210,18 @@ HRESULT CNetSession::ListConnections(std::vector<ConnectionChoice>& choices,
         [this, &choices](const QByteArray& connection, const std::string& name) {
             // Only a provider that can be bound here is offered.
             CSessionService probe(config);
+            // The provider's name in the user's language, as the system names it.
             if (Succeeded(probe.InitializeConnection(connection, 0)))
-                choices.push_back({name, connection});
+                choices.push_back({name == CSessionService::TcpIpConnectionName
+                                       ? LoadLocalString(IDS_TCPIP_CONNECTION)
+                                       : name,
+                                   connection});
             return true;
         },
         0);
     if (!Succeeded(result))
         return result;
-    choices.push_back({"Wait for Lobby Connection", {}});
+    choices.push_back({LoadLocalString(IDS_WAIT_FOR_LOBBY), {}});
     std::stable_sort(
         choices.begin(), choices.end(),
         [](const ConnectionChoice& a, const ConnectionChoice& b) { return a.name < b.name; });
@@ -231,7 +240,7 @@ int CNetSession::UseConnection(CNetWindow& window, const std::string& playerName
 {
     const std::string name = FitText(playerName, NetNameSize);
     if (name.empty()) {
-        ShowMessageBox("You must enter a valid player name.", Title, MB_OK);
+        ShowMessageBox(LoadLocalString(IDS_ENTER_PLAYER_NAME), Title(), MB_OK);
         return 0;
     }
     LocalPlayerName = name;
@@ -300,9 +309,7 @@ HRESULT CNetSession::JoinGame(const std::optional<QUuid>& instance)
             return instance && desc.guidInstance == *instance;
         });
     if (!instance || found == gamesFound.end()) {
-        ShowMessageBox("There are no games to join. You can create a game by clicking the create "
-                       "button",
-                       Title, MB_OK);
+        ShowMessageBox(LoadLocalString(IDS_NO_GAMES_TO_JOIN), Title(), MB_OK);
         return DPERR_USERCANCEL;
     }
     if (!service)
@@ -316,9 +323,8 @@ HRESULT CNetSession::JoinGame(const std::optional<QUuid>& instance)
     uint32_t playerFlags = 0;
     DPSESSIONDESC2 desc;
     if (Succeeded(service->GetSessionDesc(desc)) && desc.dwUser1 >= 2 && desc.dwUser2 == 1) {
-        if (ShowMessageBox("A game is currently being played on this server.\r\nDo you want to "
-                           "join as a spectator?",
-                           Title, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+        if (ShowMessageBox(LoadLocalString(IDS_JOIN_AS_SPECTATOR), Title(),
+                           MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
             service->Close();
             return DPERR_USERCANCEL;
         }
@@ -372,8 +378,13 @@ bool CNetSession::SendMove(int x, int y, const std::string& clockText)
 
 bool CNetSession::SendStartGame(bool altStartPos, int firstSide, int hostColour)
 {
-    return Send(DPID_ALLPLAYERS,
-                EncodeStartGame({altStartPos, firstSide, hostColour == 0 ? 1 : 0}));
+    if (!Send(DPID_ALLPLAYERS, EncodeStartGame({altStartPos, firstSide, hostColour == 0 ? 1 : 0})))
+        return false;
+    // Until the opponent answers this start, a move of its belongs to the
+    // game this one replaces.
+    if (isHost && opponentId != 0)
+        unacknowledgedStarts = std::min(unacknowledgedStarts + 1, MaxUnacknowledgedStarts);
+    return true;
 }
 
 bool CNetSession::SendReady(bool ready)

@@ -120,6 +120,10 @@ private:
     bool IsHostPlayer(DPID id) const;
     DPID SpectatedOpponent() const;
     bool IsMover(const CNetWindow& window, DPID from) const;
+    // The host's opponent as this copy knows it (host or spectator), else 0.
+    DPID GameOpponent() const;
+    void StartReceived(CNetWindow& window, const StartGameMessage& start);
+    void SpectatorSetupReceived(CNetWindow& window, const SpectatorSetupMessage& setup);
     void PlayerArrived(CNetWindow& window, std::span<const uint8_t> notice);
     void PlayerLeft(CNetWindow& window, std::span<const uint8_t> notice);
 
@@ -137,6 +141,11 @@ private:
     DPID localId = 0;
     // The host's opponent: the first player it accepted; 0 while there is none.
     DPID opponentId = 0;
-    // What a spectator learnt from the host's setup message.
-    int spectatedHostColour = 0;
+    // Starts of the host's that the opponent has not yet acknowledged (host
+    // and spectators count them). The opponent answers every start with its
+    // ready message; a move of its that comes before that answer was made in
+    // the game the start replaced and is dropped.
+    int unacknowledgedStarts = 0;
+    // More starts than anyone presses New in a row; a bound all the same.
+    static constexpr int MaxUnacknowledgedStarts = 1000;
 };

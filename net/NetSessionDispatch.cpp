@@ -5,11 +5,13 @@
 #include "net/session/SessionNotices.h"
 #include "net/session/SessionService.h"
 #include "settings/MessageBox.h"
-#include "settings/TextCase.h"
+#include "strings/LocalStrings.h"
+#include "strings/MultiplayerTexts.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <new>
 
 // The receiving half of the session: the drain and the two dispatchers. A
@@ -19,7 +21,29 @@
 
 namespace {
 
-const char* const Title = "Discora 2001";
+std::string Title()
+{
+    return LoadLocalString(111);
+}
+
+// Names are the same whatever the case of any letter ("JÖRG" is "jörg").
+bool SameName(const std::string& a, const std::string& b)
+{
+    return QString::fromStdString(a).toCaseFolded() == QString::fromStdString(b).toCaseFolded();
+}
+
+// The warning of a server that requires a newer protocol, in the user's language.
+std::string UpgradeWarning(const VersionInfo& block)
+{
+    if (UpgradeWarningText(block).empty())
+        return {};
+    std::string text =
+        LoadLocalString(IDS_UPGRADE_WARNING,
+                        static_cast<int>(std::min<uint32_t>(block.requiredProtocol, INT32_MAX)));
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, block.versionText);
+    return text;
+}
 
 // A drain reads at most this many messages, and stops after this long, so
 // neither a peer that floods nor a crowd arriving at once keeps the window
@@ -118,12 +142,21 @@ DPID CNetSession::SpectatedOpponent() const
     return 0;
 }
 
+DPID CNetSession::GameOpponent() const
+{
+    if (isHost)
+        return opponentId;
+    return isSpectator ? SpectatedOpponent() : 0;
+}
+
+// The side in play is the one of the running game: a colour chosen during a
+// game counts from the next one, on the host and on every spectator alike.
 bool CNetSession::IsMover(const CNetWindow& window, DPID from) const
 {
     const int side = window.CurrentBoard().sideToMove;
     if (isSpectator)
-        return side == spectatedHostColour ? IsHostPlayer(from)
-                                           : from != 0 && from == SpectatedOpponent();
+        return side == window.OwnColour() ? IsHostPlayer(from)
+                                          : from != 0 && from == GameOpponent();
     if (side == window.OwnColour())
         return false;
     if (isHost)
@@ -142,6 +175,11 @@ HRESULT CNetSession::HandleGameMessage(CNetWindow& window, std::span<const uint8
 
     switch (*type) {
     case MSG_MOVE:
+        if (unacknowledgedStarts > 0 && from != 0 && from == GameOpponent()) {
+            // Made before the opponent saw the latest start: not this game's.
+            qCInfo(lcNetwork) << "dropped a move of the game before the new start";
+            break;
+        }
         if (const auto move = DecodeMove(message); move && IsMover(window, from)) {
             const int side = window.CurrentBoard().sideToMove;
             if (window.PlayRemoteMove(move->x, move->y) && !move->clockText.empty())
@@ -149,47 +187,45 @@ HRESULT CNetSession::HandleGameMessage(CNetWindow& window, std::span<const uint8
         }
         break;
     case MSG_START_GAME:
-        if (const auto start = DecodeStartGame(message)) {
-            window.NewGameStarting();
-            // A spectator takes the host's colour, so names and clocks stand
-            // by the right side.
-            const int colour = isSpectator ? 1 - start->receiverColour : start->receiverColour;
-            window.StartHostedGame(start->altStartPos, start->firstSide, colour);
-        }
+        if (const auto start = DecodeStartGame(message))
+            StartReceived(window, *start);
         break;
     case MSG_READY:
-        // Only the two players have ready boxes.
-        if (const auto ready = DecodeReady(message);
-            ready && (IsHostPlayer(from) || (isHost && from == opponentId)))
-            window.NewGameReadyReceived(ready->name, ready->ready);
+        if (const auto ready = DecodeReady(message)) {
+            // The opponent's answer to a start (see StartReceived).
+            if (ready->ready && unacknowledgedStarts > 0 && from != 0 && from == GameOpponent())
+                --unacknowledgedStarts;
+            // Only the two players have ready boxes.
+            if (IsHostPlayer(from) || (isHost && from == opponentId))
+                window.NewGameReadyReceived(ready->name, ready->ready);
+        }
         break;
     case MSG_PLAYER_HELLO:
         if (const auto hello = DecodePlayerHello(message)) {
             window.NewGameHelloReceived(hello->name);
-            OpponentName = hello->name;
+            // The hello carries the host's name: the opponent of a player,
+            // but a spectator has it as the host's and knows the opponent
+            // from the setup message.
+            if (!isSpectator)
+                OpponentName = hello->name;
         }
         break;
     case MSG_NAME_REJECTED:
         if (const auto rejected = DecodeNameRejected(message)) {
-            ShowMessageBox(rejected->text, Title, MB_OK | MB_ICONINFORMATION);
+            // The text travels in English; the known one is shown in the user's language.
+            ShowMessageBox(rejected->text == NameRejectedText ? LoadLocalString(IDS_NAME_IN_USE)
+                                                              : rejected->text,
+                           Title(), MB_OK | MB_ICONINFORMATION);
             window.CancelSetupWindow();
         }
         break;
     case MSG_SPECTATOR_SETUP:
-        if (const auto setup = DecodeSpectatorSetup(message)) {
-            window.SpectatorStatus("Waiting for gameboard...");
-            LocalPlayerName = setup->hostName;
-            OpponentName = setup->opponentName;
-            window.RefreshPlayerNames();
-            if (isSpectator) {
-                spectatedHostColour = setup->hostColour;
-                window.StartSpectating(setup->altStartPos, setup->hostColour);
-            }
-        }
+        if (const auto setup = DecodeSpectatorSetup(message))
+            SpectatorSetupReceived(window, *setup);
         break;
     case MSG_POSITION:
         if (const auto position = DecodePosition(message); position && isSpectator) {
-            window.SpectatorStatus("Ready!");
+            window.SpectatorStatus(LoadLocalString(IDS_SPECTATOR_READY));
             window.ReplacePosition(position->board);
             window.SpectatorDone();
         }
@@ -208,8 +244,8 @@ HRESULT CNetSession::HandleGameMessage(CNetWindow& window, std::span<const uint8
     case MSG_VERSION_INFO:
         if (const auto block = DecodeVersionInfo(message)) {
             version = *block;
-            if (const std::string warning = UpgradeWarningText(version); !warning.empty()) {
-                ShowMessageBox(warning, Title, MB_OK | MB_ICONWARNING);
+            if (const std::string warning = UpgradeWarning(version); !warning.empty()) {
+                ShowMessageBox(warning, Title(), MB_OK | MB_ICONWARNING);
                 window.CancelSetupWindow();
             }
         }
@@ -218,6 +254,40 @@ HRESULT CNetSession::HandleGameMessage(CNetWindow& window, std::span<const uint8
         break;
     }
     return DP_OK;
+}
+
+void CNetSession::StartReceived(CNetWindow& window, const StartGameMessage& start)
+{
+    window.NewGameStarting();
+    // A spectator takes the host's colour, so names and clocks stand by the
+    // right side, and the mover check follows the colour of this game.
+    const int colour = isSpectator ? 1 - start.receiverColour : start.receiverColour;
+    window.StartHostedGame(start.altStartPos, start.firstSide, colour);
+    if (isSpectator) {
+        // The opponent's moves count again once it has answered this start.
+        unacknowledgedStarts = std::min(unacknowledgedStarts + 1, MaxUnacknowledgedStarts);
+    } else {
+        // The answer: every move this copy sends from now on belongs to the
+        // new game, and the host and the spectators can tell the moves
+        // before it from the ones after.
+        SendReady(true);
+    }
+}
+
+void CNetSession::SpectatorSetupReceived(CNetWindow& window, const SpectatorSetupMessage& setup)
+{
+    if (!isSpectator && !isHost) {
+        // The host has its two players already and lets this one watch.
+        qCInfo(lcNetwork) << "the game has its players: watching instead";
+        isSpectator = true;
+        window.WatchInsteadOfPlaying();
+    }
+    window.SpectatorStatus(LoadLocalString(IDS_WAITING_FOR_BOARD));
+    LocalPlayerName = setup.hostName;
+    OpponentName = setup.opponentName;
+    window.RefreshPlayerNames();
+    if (isSpectator)
+        window.StartSpectating(setup.altStartPos, setup.hostColour);
 }
 
 HRESULT CNetSession::HandleSystemMessage(CNetWindow& window, std::span<const uint8_t> notice)
@@ -259,7 +329,7 @@ void CNetSession::PlayerArrived(CNetWindow& window, std::span<const uint8_t> not
 
     const bool nameTaken =
         std::any_of(participants.begin(), participants.end(), [&](const ParticipantEntry& entry) {
-            return EqualNoCase(entry.name, arrival.shortName);
+            return SameName(entry.name, arrival.shortName);
         });
     participants.push_back({arrival.shortName, arrival.dpId, kind});
     // Written after the newcomer is in the list, so that a copy joining next
@@ -273,7 +343,10 @@ void CNetSession::PlayerArrived(CNetWindow& window, std::span<const uint8_t> not
     }
     window.Beep();
 
-    if (isHost && kind == ParticipantSpectator) {
+    // A player beyond the two of the game watches it like a spectator.
+    const bool watches =
+        kind == ParticipantSpectator || (kind == ParticipantPlayer && opponentId != 0);
+    if (isHost && watches) {
         const GameBoard board = window.CurrentBoard();
         if (!Send(arrival.dpId, EncodeSpectatorSetup({window.AltStartPos(), window.OwnColour(),
                                                       LocalPlayerName, OpponentName})))
@@ -286,8 +359,10 @@ void CNetSession::PlayerArrived(CNetWindow& window, std::span<const uint8_t> not
     if (isHost && kind == ParticipantPlayer && opponentId == 0) {
         opponentId = arrival.dpId;
         OpponentName = arrival.shortName;
+        unacknowledgedStarts = 0;
     }
-    // A further player is neither the opponent nor a spectator: it only watches the list.
+    // The new-game window hears of the opponent and of spectators; a further
+    // player was sent the spectator setup above and watches.
     if (isHost && window.NewGameDialogOpen() &&
         (kind == ParticipantSpectator || arrival.dpId == opponentId))
         window.NewGameParticipantArrived(arrival.shortName, kind);
@@ -326,11 +401,13 @@ void CNetSession::PlayerLeft(CNetWindow& window, std::span<const uint8_t> notice
     if (kind != ParticipantPlayer || !playerOfTheGame)
         return;
     if (!isHost) {
-        char text[128];
-        std::snprintf(text, sizeof text, "%s left the  game.", departure.shortName.c_str());
-        ShowMessageBox(text, Title, MB_OK | MB_ICONINFORMATION);
+        std::string text = LoadLocalString(IDS_PLAYER_LEFT);
+        if (const auto at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, departure.shortName);
+        ShowMessageBox(text, Title(), MB_OK | MB_ICONINFORMATION);
     }
     OpponentName.clear();
+    unacknowledgedStarts = 0;
     if (isHost)
         opponentId = 0;
     window.LeaveMultiplayerGame();

@@ -57,6 +57,9 @@ public:
     // The host turned this copy away: the open new-game or spectator window
     // is cancelled, which disconnects.
     virtual void CancelSetupWindow() = 0;
+    // The host has its two players already and lets this player watch: the
+    // new-game window gives way to the spectator window.
+    virtual void WatchInsteadOfPlaying() = 0;
     // The spectator window, when it is open.
     virtual void SpectatorStatus(const std::string& text) = 0;
     virtual void SpectatorDone() = 0;

@@ -1,6 +1,7 @@
 #include "audio/DirectSound.h"
 #include "record/SavedGame.h"
 #include "settings/MessageBox.h"
+#include "strings/MultiplayerTexts.h"
 #include "strings/WindowText.h"
 #include "ui/BoardView.h"
 #include "ui/CommandIds.h"
@@ -72,25 +73,34 @@ void CReversiDlg::StopTurnIndicators()
 QString CReversiDlg::SideName(int side) const
 {
     if (multiplayerActive)
-        return QString::fromStdString(side == yourColour ? NetLocalName() : NetOpponentName());
+        return QString::fromStdString(side == game.humanSide ? NetLocalName() : NetOpponentName());
     return WindowText(side == BlackSide ? 132 : 133);
 }
 
 // The status bar's turn text for a game in progress: whose turn it is, or who
-// could not move.
+// could not move; the game's own texts in the user's language.
 void CReversiDlg::ShowTurnText()
 {
     std::string text;
     switch (game.GetStatusText(text)) {
     case Playing:
-        statusBar->SetText(1, QString::fromStdString(text).replace(
-                                  QStringLiteral("%s"), SideName(game.board.sideToMove)));
+        statusBar->SetText(1, WindowText(IDS_WAITING_TO_MOVE)
+                                  .replace(QStringLiteral("%s"), SideName(game.board.sideToMove)));
         break;
     case WhitePassed:
-        statusBar->SetText(1, WindowText(290) + QString::fromStdString(text));
+        statusBar->SetText(1, WindowText(290) + WindowText(IDS_NO_MOVE));
         break;
     case BlackPassed:
-        statusBar->SetText(1, WindowText(291) + QString::fromStdString(text));
+        statusBar->SetText(1, WindowText(291) + WindowText(IDS_NO_MOVE));
+        break;
+    case Draw:
+        statusBar->SetText(1, WindowText(IDS_DRAW));
+        break;
+    case BlackWins:
+        statusBar->SetText(1, WindowText(IDS_BLACK_WINS));
+        break;
+    case WhiteWins:
+        statusBar->SetText(1, WindowText(IDS_WHITE_WINS));
         break;
     default:
         statusBar->SetText(1, QString::fromStdString(text));
@@ -475,7 +485,8 @@ void CReversiDlg::UpdatePlayerNames()
     PlayerNameSources sources;
     sources.computerVsComputer = computerVsComputer;
     sources.multiplayerActive = multiplayerActive;
-    sources.yourColour = yourColour;
+    // A colour chosen during a network game counts from the next one.
+    sources.yourColour = multiplayerActive ? game.humanSide : yourColour;
     sources.localPlayerName = NetLocalName();
     sources.opponentName = NetOpponentName();
     sources.nickname = playerData.nickname;

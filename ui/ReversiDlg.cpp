@@ -279,6 +279,9 @@ void CReversiDlg::OnDestroy()
                                         frame.top() + frame.height()};
             SaveWindowPlacement(CurrentPlayerName, placement);
         }
+        // The host's start position is the game's, not the player's own choice.
+        if (singlePlayChoices)
+            options.altStartPos = singlePlayChoices->altStartPos;
         SaveOptions();
         playerData.SaveProfile();
     }

@@ -113,7 +113,9 @@ public:
     // The network session's view of the window (ReversiDlgNetwork.cpp).
     bool ReadyForMessages() const override;
     GameBoard CurrentBoard() const override { return game.board; }
-    int OwnColour() const override { return yourColour; }
+    // The colour of the game in play; a colour chosen during a game counts
+    // from the next one.
+    int OwnColour() const override { return game.humanSide; }
     bool AltStartPos() const override { return options.altStartPos != 0; }
     bool PlayRemoteMove(int x, int y) override;
     void SetClockOfSide(int side, const std::string& text) override;
@@ -131,6 +133,7 @@ public:
     void NewGameReadyReceived(const std::string& name, bool ready) override;
     void NewGameStarting() override;
     void CancelSetupWindow() override;
+    void WatchInsteadOfPlaying() override;
     void SpectatorStatus(const std::string& text) override;
     void SpectatorDone() override;
     int RunMultiplayerWizard(CNetSession& session) override;
@@ -222,6 +225,10 @@ private:
     void StartMultiplayerGame();
     void OpenNewGameWindow();
     void OpenSpectatorWindow();
+    // While a new-game or spectator window is open only the main window is
+    // disabled: the window itself and the chat console stay usable.
+    void BlockForSetupWindow(QDialog* setupWindow);
+    void UnblockAfterSetupWindow();
     void UpdateBoardPointer();
     std::string NetLocalName() const;
     std::string NetOpponentName() const;

@@ -4,6 +4,7 @@
 #include "record/SavedGame.h"
 #include "settings/MessageBox.h"
 #include "settings/RecordFields.h"
+#include "strings/MultiplayerTexts.h"
 #include "strings/WindowText.h"
 #include "ui/Artwork.h"
 #include "ui/BoardCursor.h"
@@ -14,7 +15,10 @@
 #include "ui/multiplayer/NewGameDlg.h"
 #include "ui/multiplayer/SpectatorDlg.h"
 
+#include <QShortcut>
 #include <QTimer>
+
+#include <utility>
 
 // The window's side of a multiplayer game: getting in and out, the mode
 // switches and the moves it sends; the moves themselves go through the same
@@ -51,8 +55,8 @@ bool CReversiDlg::SendMove(int x, int y)
     if (IsSpectator())
         return true;
     std::string clock;
-    if (game.board.sideToMove == yourColour) {
-        const int64_t total = yourColour == BlackSide ? blackTotal : whiteTotal;
+    if (game.board.sideToMove == game.humanSide) {
+        const int64_t total = game.humanSide == BlackSide ? blackTotal : whiteTotal;
         clock = FormatClockText(total + (Now() - turnStart));
     }
     return net->SendMove(x, y, clock);
@@ -101,23 +105,23 @@ void CReversiDlg::OnStartMultiplayer()
     if (IsHost()) {
         // Where friends reach this game, for the host to pass on.
         for (const std::string& address : net->HostAddresses())
-            ChatWindow().AppendLine(QStringLiteral("Others can join this game at ") +
-                                        QString::fromStdString(address),
-                                    false);
+            ChatWindow().AppendLine(
+                WindowText(IDS_OTHERS_CAN_JOIN) + QString::fromStdString(address), false);
     }
 }
 
-// While a multiplayer window is open it blocks the main window, but the
-// window's drain goes on.
+// While a multiplayer window is open the main window is disabled, but the
+// window's drain goes on, and the chat console (F11) stays at hand.
 void CReversiDlg::OpenNewGameWindow()
 {
     if (newGameDlg != nullptr) {
         newGameDlg->Reset();
+        BlockForSetupWindow(newGameDlg);
         return;
     }
     newGameDlg = new CNewGameDlg(
         *net, [this](int result) { FinishMultiplayerSetup(result); }, net->HostAddresses(), this);
-    newGameDlg->setWindowModality(Qt::WindowModal);
+    BlockForSetupWindow(newGameDlg);
     newGameDlg->show();
 }
 
@@ -126,8 +130,44 @@ void CReversiDlg::OpenSpectatorWindow()
     if (spectatorDlg != nullptr)
         return;
     spectatorDlg = new CSpectatorDlg([this](int result) { FinishSpectatorSetup(result); }, this);
-    spectatorDlg->setWindowModality(Qt::WindowModal);
+    BlockForSetupWindow(spectatorDlg);
     spectatorDlg->show();
+}
+
+void CReversiDlg::BlockForSetupWindow(QDialog* setupWindow)
+{
+    setupWindow->setWindowModality(Qt::NonModal);
+    if (setupWindow->findChild<QShortcut*>(QStringLiteral("chatKey")) == nullptr) {
+        auto* chatKey = new QShortcut(QKeySequence(Qt::Key_F11), setupWindow);
+        chatKey->setObjectName(QStringLiteral("chatKey"));
+        connect(chatKey, &QShortcut::activated, this, [this] { OnChat(); });
+    }
+    setEnabled(false);
+    // Windows of their own may be enabled while their owner is not.
+    setupWindow->setEnabled(true);
+    if (chatDlg != nullptr)
+        chatDlg->setEnabled(true);
+}
+
+void CReversiDlg::UnblockAfterSetupWindow()
+{
+    if (newGameDlg != nullptr || spectatorDlg != nullptr || isEnabled())
+        return;
+    setEnabled(true);
+    // The keys go to the board again, unless the player is typing in the console.
+    if (chatDlg == nullptr || !chatDlg->isActiveWindow())
+        activateWindow();
+}
+
+// The host has its two players: this copy watches the game instead.
+void CReversiDlg::WatchInsteadOfPlaying()
+{
+    if (newGameDlg != nullptr) {
+        CNewGameDlg* dialog = std::exchange(newGameDlg, nullptr);
+        dialog->Dismiss();
+        dialog->deleteLater();
+    }
+    OpenSpectatorWindow();
 }
 
 void CReversiDlg::ReturnToSinglePlay()
@@ -141,6 +181,7 @@ void CReversiDlg::ReturnToSinglePlay()
             open->deleteLater();
     newGameDlg = nullptr;
     spectatorDlg = nullptr;
+    UnblockAfterSetupWindow();
     if (chatDlg != nullptr)
         chatDlg->UpdatePlayerList({});
     if (singlePlayChoices)
@@ -160,6 +201,7 @@ void CReversiDlg::FinishMultiplayerSetup(int result)
     if (newGameDlg != nullptr)
         newGameDlg->deleteLater();
     newGameDlg = nullptr;
+    UnblockAfterSetupWindow();
     if (result == IDCANCEL) {
         ReturnToSinglePlay();
         return;
@@ -179,6 +221,7 @@ void CReversiDlg::FinishSpectatorSetup(int result)
     if (spectatorDlg != nullptr)
         spectatorDlg->deleteLater();
     spectatorDlg = nullptr;
+    UnblockAfterSetupWindow();
     if (result == IDCANCEL) {
         ReturnToSinglePlay();
         return;
@@ -190,13 +233,9 @@ void CReversiDlg::FinishSpectatorSetup(int result)
 
 void CReversiDlg::Disconnect()
 {
-    if (IsHost() && net->ParticipantCount() > 1) {
-        // The first line of the hosting question, without the second.
-        const std::string question = LoadLocalString(126);
-        if (ShowMessageBox(question.substr(0, question.find('\n')), LoadLocalString(111),
-                           MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-            return;
-    }
+    // The hosting question, as Exit asks it.
+    if (!ConfirmEndHosting())
+        return;
     ReturnToSinglePlay();
 }
 

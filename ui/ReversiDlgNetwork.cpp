@@ -32,10 +32,10 @@ bool HoldsMessages(const QWidget* modal, const QWidget* mainWindow)
 
 bool CReversiDlg::ReadyForMessages() const
 {
-    // The multiplayer windows block the main window but wait for messages.
+    // The multiplayer windows are modeless: they wait for messages, a box
+    // (from the window, its console or its setup windows) holds them back.
     const QWidget* modal = QApplication::activeModalWidget();
-    const bool boxOpen = modal != nullptr && modal != newGameDlg && modal != spectatorDlg &&
-                         HoldsMessages(modal, this);
+    const bool boxOpen = modal != nullptr && HoldsMessages(modal, this);
     return !destroyed && !boardView->IsAnimating() && !boxOpen;
 }
 

@@ -59,8 +59,11 @@ void CReversiDlg::ResetOptionsToDefaults()
 // The chat console is made when first needed and then kept, hidden or shown.
 CChatDlg& CReversiDlg::ChatWindow()
 {
-    if (chatDlg == nullptr)
+    if (chatDlg == nullptr) {
         chatDlg = new CChatDlg(this, *this);
+        // A window of its own: usable while a setup window disables the main window.
+        chatDlg->setEnabled(true);
+    }
     return *chatDlg;
 }
 
@@ -110,14 +113,18 @@ void CReversiDlg::OnAbout()
 
 // The chat console's view of the window.
 
+// Waiting in the new-game or spectator window counts: the console then
+// disconnects and does not connect a second time.
 bool CReversiDlg::IsMultiplayerRunning() const
 {
-    return multiplayerActive;
+    return multiplayerActive || net->IsConnected();
 }
 
+// A spectator's side is the host's: its "=A3" then goes out as a chat line,
+// and the move itself is neither sent nor played.
 bool CReversiDlg::CanLocalPlayerMove() const
 {
-    return !gameOver && !computerVsComputer && !replayActive && !IsSpectator() &&
+    return !gameOver && !computerVsComputer && !replayActive &&
            game.board.sideToMove == game.humanSide && !boardView->IsAnimating();
 }
 

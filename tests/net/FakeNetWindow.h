@@ -126,6 +126,12 @@ public:
         spectatorOpen = false;
         session.Disconnect();
     }
+    void WatchInsteadOfPlaying() override
+    {
+        newGameEvents.push_back("watch");
+        newGameOpen = false;
+        spectatorOpen = true;
+    }
     void SpectatorStatus(const std::string& text) override { spectatorStatus.push_back(text); }
     void SpectatorDone() override
     {

@@ -39,6 +39,23 @@ discora_add_test(NAME test_ui_multiplayer
   TIMEOUT 180)
 target_compile_definitions(test_ui_multiplayer PRIVATE
   DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
+# Games where one side changes something on the way (colour, arrivals before
+# the start, the console during the wait, leaving the program).
+discora_add_test(NAME test_ui_multiplayer_faults
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MultiplayerFaultsTest.cpp
+  LIBS discora_ui_window_test_support Qt6::Test
+  LABELS ui QT
+  TIMEOUT 240)
+target_compile_definitions(test_ui_multiplayer_faults PRIVATE
+  DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
+# The multiplayer windows in German, kept as pictures in the artefacts folder.
+discora_add_test(NAME test_ui_multiplayer_german
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MultiplayerGermanTest.cpp
+  LIBS discora_ui_window_test_support Qt6::Test
+  LABELS ui QT
+  TIMEOUT 60)
+target_compile_definitions(test_ui_multiplayer_german PRIVATE
+  DISCORA_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
 discora_add_test(NAME test_ui_multiplayer_dialogs
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MultiplayerDialogsTest.cpp
   LIBS discora_ui_window_test_support Qt6::Test

@@ -1,6 +1,7 @@
 #include "ui/multiplayer/AddressDlg.h"
 
-#include "net/session/SessionService.h"
+#include "strings/MultiplayerTexts.h"
+#include "strings/WindowText.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -10,17 +11,15 @@
 
 CAddressDlg::CAddressDlg(QWidget* parent) : QDialog(parent), addressEdit(new QLineEdit)
 {
-    setWindowTitle(QString::fromLatin1(CSessionService::TcpIpConnectionName));
+    setWindowTitle(WindowText(IDS_TCPIP_CONNECTION));
     addressEdit->setObjectName(QStringLiteral("address"));
-    auto* label = new QLabel(
-        QStringLiteral("Host name or address of the game (for example 192.168.1.20 or "
-                       "example.org:28001).\nLeave it empty to search the local network."));
+    auto* label = new QLabel(WindowText(IDS_ADDRESS_PROMPT));
     label->setBuddy(addressEdit);
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(WindowText(IDS_OK), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(WindowText(IDS_CANCEL), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

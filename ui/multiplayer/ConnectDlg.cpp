@@ -1,5 +1,7 @@
 #include "ui/multiplayer/ConnectDlg.h"
 
+#include "strings/MultiplayerTexts.h"
+#include "strings/WindowText.h"
 #include "ui/Artwork.h"
 
 #include <QDialogButtonBox>
@@ -13,7 +15,7 @@ CConnectDlg::CConnectDlg(CNetSession& netSession, CNetWindow& netWindow, QWidget
     : QDialog(parent), session(netSession), window(netWindow), nameEdit(new QLineEdit),
       connections(new QListWidget)
 {
-    setWindowTitle(QStringLiteral("Discora 2001 - Multiplayer Connect"));
+    setWindowTitle(WindowText(IDS_CONNECT_CAPTION).replace(QStringLiteral("%s"), WindowText(111)));
     setWindowIcon(ProgramIcon());
     nameEdit->setObjectName(QStringLiteral("control1000"));
     nameEdit->setText(QString::fromStdString(session.LocalPlayerName));
@@ -21,16 +23,16 @@ CConnectDlg::CConnectDlg(CNetSession& netSession, CNetWindow& netWindow, QWidget
     connect(connections, &QListWidget::itemDoubleClicked, this, &CConnectDlg::accept);
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(WindowText(IDS_OK), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(WindowText(IDS_CANCEL), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &CConnectDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CConnectDlg::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Player Name:")));
+    layout->addWidget(new QLabel(WindowText(IDS_PLAYER_NAME_LABEL)));
     layout->addWidget(nameEdit);
-    layout->addWidget(new QLabel(QStringLiteral("Connection Type:")));
+    layout->addWidget(new QLabel(WindowText(IDS_CONNECTION_TYPE_LABEL)));
     layout->addWidget(connections);
     layout->addWidget(buttons);
 }

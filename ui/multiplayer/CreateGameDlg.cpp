@@ -1,5 +1,8 @@
 #include "ui/multiplayer/CreateGameDlg.h"
 
+#include "strings/MultiplayerTexts.h"
+#include "strings/WindowText.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -10,23 +13,23 @@
 CCreateGameDlg::CCreateGameDlg(const std::string& gameName, QWidget* parent)
     : QDialog(parent), nameEdit(new QLineEdit), protocol(new QCheckBox)
 {
-    setWindowTitle(QStringLiteral("Create Game"));
+    setWindowTitle(WindowText(IDS_CREATE_CAPTION));
     nameEdit->setObjectName(QStringLiteral("control1007"));
     nameEdit->setMaxLength(255);
     nameEdit->setText(QString::fromStdString(gameName));
     protocol->setObjectName(QStringLiteral("control1006"));
-    protocol->setText(QStringLiteral("Use DirectPlay Protocol"));
+    protocol->setText(WindowText(IDS_USE_PROTOCOL));
     protocol->setChecked(true);
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(WindowText(IDS_OK_BUTTON), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(WindowText(IDS_CANCEL_BUTTON), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &CCreateGameDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CCreateGameDlg::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Game Name:")));
+    layout->addWidget(new QLabel(WindowText(IDS_GAME_NAME_LABEL)));
     layout->addWidget(nameEdit);
     layout->addWidget(protocol);
     layout->addWidget(buttons);

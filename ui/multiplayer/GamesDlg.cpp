@@ -1,6 +1,8 @@
 #include "ui/multiplayer/GamesDlg.h"
 
 #include "settings/MessageBox.h"
+#include "strings/MultiplayerTexts.h"
+#include "strings/WindowText.h"
 #include "ui/Artwork.h"
 #include "ui/multiplayer/CreateGameDlg.h"
 
@@ -12,21 +14,24 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const Title = "Discora 2001";
+std::string Title()
+{
+    return LoadLocalString(111);
 }
+} // namespace
 
 CGamesDlg::CGamesDlg(CNetSession& netSession, uint32_t spectators, QWidget* parent)
     : QDialog(parent), session(netSession), maxSpectators(spectators), games(new QListWidget),
-      joinButton(new QPushButton(QStringLiteral("&Join"))),
-      searchButton(new QPushButton(QStringLiteral("Start Search"))), refreshTimer(new QTimer(this))
+      joinButton(new QPushButton(WindowText(IDS_JOIN_BUTTON))),
+      searchButton(new QPushButton(WindowText(IDS_START_SEARCH))), refreshTimer(new QTimer(this))
 {
-    setWindowTitle(QStringLiteral("Discora 2001 - Multiplayer Games"));
+    setWindowTitle(WindowText(IDS_GAMES_CAPTION).replace(QStringLiteral("%s"), WindowText(111)));
     setWindowIcon(ProgramIcon());
     games->setObjectName(QStringLiteral("control1001"));
     joinButton->setObjectName(QStringLiteral("control1002"));
-    auto* createButton = new QPushButton(QStringLiteral("&Create"));
+    auto* createButton = new QPushButton(WindowText(IDS_CREATE_BUTTON));
     createButton->setObjectName(QStringLiteral("control1003"));
-    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"));
+    auto* cancelButton = new QPushButton(WindowText(IDS_CANCEL_BUTTON));
     cancelButton->setObjectName(QStringLiteral("control1005"));
     searchButton->setObjectName(QStringLiteral("control1013"));
     searchButton->setCheckable(true);
@@ -44,7 +49,7 @@ CGamesDlg::CGamesDlg(CNetSession& netSession, uint32_t spectators, QWidget* pare
     for (QPushButton* button : {joinButton, createButton, cancelButton, searchButton})
         buttons->addWidget(button);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Select Game To Join:")));
+    layout->addWidget(new QLabel(WindowText(IDS_SELECT_GAME_LABEL)));
     layout->addWidget(games);
     layout->addLayout(buttons);
     ShowHint();
@@ -56,9 +61,7 @@ void CGamesDlg::ShowHint()
 {
     shown.clear();
     games->clear();
-    games->addItem(searching ? QStringLiteral("Looking for games...")
-                             : QStringLiteral("Click Start Search to see a list of games. Click "
-                                              "Create to start a new game."));
+    games->addItem(searching ? WindowText(IDS_LOOKING_FOR_GAMES) : WindowText(IDS_GAMES_HINT));
     games->setCurrentRow(0);
     joinButton->setEnabled(false);
 }
@@ -68,7 +71,7 @@ void CGamesDlg::SetSearching(bool on)
     searching = on;
     searchButton->setChecked(on);
     if (on) {
-        searchButton->setText(QStringLiteral("Searching..."));
+        searchButton->setText(WindowText(IDS_SEARCHING));
         refreshTimer->start(250);
         return;
     }
@@ -78,7 +81,7 @@ void CGamesDlg::SetSearching(bool on)
         done(4);
         return;
     }
-    searchButton->setText(QStringLiteral("Start Search"));
+    searchButton->setText(WindowText(IDS_START_SEARCH));
     ShowHint();
 }
 
@@ -101,13 +104,18 @@ void CGamesDlg::Refresh()
     }
     if (!Succeeded(result)) {
         refreshTimer->stop();
-        ShowMessageBox("Error enumerating DirectPlay games.", Title, MB_OK | MB_ICONERROR);
+        ShowMessageBox(LoadLocalString(IDS_ENUMERATE_FAILED), Title(), MB_OK | MB_ICONERROR);
         return;
     }
     games->setUpdatesEnabled(false);
     if (found.empty()) {
         ShowHint();
     } else {
+        // The list is sorted by its text, as the list box of the games is.
+        std::stable_sort(found.begin(), found.end(),
+                         [](const CNetSession::GameChoice& a, const CNetSession::GameChoice& b) {
+                             return a.text < b.text;
+                         });
         shown = std::move(found);
         games->clear();
         joinButton->setEnabled(true);
@@ -131,7 +139,7 @@ void CGamesDlg::Join()
     if (result == DPERR_USERCANCEL)
         return;
     if (!Succeeded(result)) {
-        ShowMessageBox("Unable to join game.", Title, MB_OK | MB_ICONERROR);
+        ShowMessageBox(LoadLocalString(IDS_JOIN_FAILED), Title(), MB_OK | MB_ICONERROR);
         return;
     }
     done(1);
@@ -145,7 +153,7 @@ void CGamesDlg::Create()
     const HRESULT result =
         session.CreateGame(create.GameName(), create.UseProtocol(), maxSpectators);
     if (!Succeeded(result)) {
-        ShowMessageBox("Unable to create game.", Title, MB_OK | MB_ICONERROR);
+        ShowMessageBox(LoadLocalString(IDS_CREATE_FAILED), Title(), MB_OK | MB_ICONERROR);
         return;
     }
     done(1);

@@ -1,5 +1,8 @@
 #include "ui/multiplayer/LobbyStatusDlg.h"
 
+#include "strings/MultiplayerTexts.h"
+#include "strings/WindowText.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -10,11 +13,11 @@ CLobbyStatusDlg::CLobbyStatusDlg(bool waitingForLobby,
                                  QWidget* parent)
     : QDialog(parent), poll(std::move(statusPoll)), timer(new QTimer(this))
 {
-    setWindowTitle(QStringLiteral("Lobby Connection Status"));
-    auto* status = new QLabel(waitingForLobby ? QStringLiteral("Waiting for connection...")
-                                              : QStringLiteral("Finding Game..."));
+    setWindowTitle(WindowText(IDS_LOBBY_CAPTION));
+    auto* status = new QLabel(waitingForLobby ? WindowText(IDS_WAITING_FOR_CONNECTION)
+                                              : WindowText(IDS_FINDING_GAME));
     status->setObjectName(QStringLiteral("control1035"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
+    auto* cancel = new QPushButton(WindowText(IDS_CANCEL_BUTTON));
     cancel->setObjectName(QStringLiteral("control1029"));
     connect(cancel, &QPushButton::clicked, this, &CLobbyStatusDlg::reject);
     connect(timer, &QTimer::timeout, this, &CLobbyStatusDlg::Tick);

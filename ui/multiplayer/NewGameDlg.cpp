@@ -2,6 +2,8 @@
 
 #include "net/NetLog.h"
 #include "net/NetSession.h"
+#include "strings/MultiplayerTexts.h"
+#include "strings/WindowText.h"
 #include "ui/Artwork.h"
 
 #include <QApplication>
@@ -13,22 +15,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-const QString NobodyAround = QStringLiteral(
-    "There are currently nobody around to play with.Waiting for more players to join.");
-const QString WaitingForReady = QStringLiteral("Waiting until all players check the ready flag.");
-} // namespace
-
 CNewGameDlg::CNewGameDlg(CNetSession& netSession, std::function<void(int)> onFinished,
                          const std::vector<std::string>& hostAddresses, QWidget* parent)
     : QDialog(parent), session(netSession), finished(std::move(onFinished)),
-      isHost(netSession.IsHost()), row1Name(new QLabel(QStringLiteral("Player 1"))),
-      row2Name(new QLabel(QStringLiteral("Wating for player to connect..."))),
-      row1Ready(new QCheckBox), row2Ready(new QCheckBox), status(new QLabel(NobodyAround)),
-      startButton(new QPushButton(QStringLiteral("&Start game"))),
-      cancelButton(new QPushButton(QStringLiteral("&Cancel")))
+      isHost(netSession.IsHost()), row1Name(new QLabel(WindowText(IDS_ROW1_TEMPLATE))),
+      row2Name(new QLabel(WindowText(IDS_ROW2_TEMPLATE))), row1Ready(new QCheckBox),
+      row2Ready(new QCheckBox), status(new QLabel(WindowText(IDS_NOBODY_AROUND))),
+      startButton(new QPushButton(WindowText(IDS_START_GAME_BUTTON))),
+      cancelButton(new QPushButton(WindowText(IDS_CANCEL_BUTTON)))
 {
-    setWindowTitle(QStringLiteral("New multiplayer game"));
+    setWindowTitle(WindowText(IDS_NEW_GAME_CAPTION));
     setWindowIcon(ProgramIcon());
     row1Name->setObjectName(QStringLiteral("control1021"));
     row2Name->setObjectName(QStringLiteral("control1022"));
@@ -45,9 +41,9 @@ CNewGameDlg::CNewGameDlg(CNetSession& netSession, std::function<void(int)> onFin
     connect(startButton, &QPushButton::clicked, this, &CNewGameDlg::accept);
     connect(cancelButton, &QPushButton::clicked, this, &CNewGameDlg::reject);
 
-    auto* players = new QGroupBox(QStringLiteral("Connected players"));
+    auto* players = new QGroupBox(WindowText(IDS_CONNECTED_PLAYERS));
     auto* grid = new QGridLayout(players);
-    grid->addWidget(new QLabel(QStringLiteral("Ready?")), 0, 1);
+    grid->addWidget(new QLabel(WindowText(IDS_READY_LABEL)), 0, 1);
     grid->addWidget(row1Name, 1, 0);
     grid->addWidget(row1Ready, 1, 1);
     grid->addWidget(row2Name, 2, 0);
@@ -66,8 +62,7 @@ CNewGameDlg::CNewGameDlg(CNetSession& netSession, std::function<void(int)> onFin
         QStringList where;
         for (const std::string& address : hostAddresses)
             where << QString::fromStdString(address);
-        auto* addresses =
-            new QLabel(QStringLiteral("Friends can join this game at: ") + where.join(", "));
+        auto* addresses = new QLabel(WindowText(IDS_FRIENDS_CAN_JOIN) + where.join(", "));
         addresses->setObjectName(QStringLiteral("hostAddresses"));
         addresses->setWordWrap(true);
         addresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -80,7 +75,7 @@ CNewGameDlg::CNewGameDlg(CNetSession& netSession, std::function<void(int)> onFin
 
 void CNewGameDlg::Reset()
 {
-    status->setText(NobodyAround);
+    status->setText(WindowText(IDS_NOBODY_AROUND));
     row1Ready->setChecked(false);
     row2Ready->setChecked(false);
     const QString own = QString::fromStdString(session.LocalPlayerName);
@@ -106,7 +101,7 @@ void CNewGameDlg::ParticipantArrived(const std::string& name, uint32_t kind)
         row2Name->setText(QString::fromStdString(name));
         ReportPlayers();
     }
-    status->setText(WaitingForReady);
+    status->setText(WindowText(IDS_WAITING_FOR_READY));
     if (session.SendPlayerHello() && session.SendReady(row1Ready->isChecked()))
         UpdateState();
 }
@@ -150,20 +145,20 @@ void CNewGameDlg::UpdateState()
 {
     if (row1Ready->isChecked() && row2Ready->isChecked()) {
         startButton->setEnabled(true);
-        status->setText(QStringLiteral("Waiting for host to start the game."));
+        status->setText(WindowText(IDS_WAITING_FOR_HOST));
         QApplication::beep();
     } else {
         startButton->setEnabled(false);
-        status->setText(WaitingForReady);
+        status->setText(WindowText(IDS_WAITING_FOR_READY));
     }
 }
 
 void CNewGameDlg::GameStarting()
 {
-    status->setText(QStringLiteral("Ready to play! Click OK to continue."));
+    status->setText(WindowText(IDS_READY_TO_PLAY));
     cancelButton->setVisible(false);
     startButton->setVisible(true);
-    startButton->setText(QStringLiteral("&OK"));
+    startButton->setText(WindowText(IDS_OK_BUTTON));
     row2Ready->setEnabled(false);
     done(1);
 }
@@ -186,6 +181,12 @@ void CNewGameDlg::done(int result)
         if (finished)
             finished(result);
     }
+}
+
+void CNewGameDlg::Dismiss()
+{
+    reported = true;
+    QDialog::done(2);
 }
 
 QString CNewGameDlg::RowName(int row) const

@@ -34,6 +34,8 @@ public:
     void accept() override;
     void reject() override;
     void done(int result) override;
+    // Closes without reporting a result: the main window has moved on.
+    void Dismiss();
 
     QString RowName(int row) const;
     bool RowReady(int row) const;

@@ -1,5 +1,7 @@
 #include "ui/multiplayer/SpectatorDlg.h"
 
+#include "strings/MultiplayerTexts.h"
+#include "strings/WindowText.h"
 #include "ui/Artwork.h"
 
 #include <QLabel>
@@ -8,15 +10,14 @@
 
 CSpectatorDlg::CSpectatorDlg(std::function<void(int)> onFinished, QWidget* parent)
     : QDialog(parent), finished(std::move(onFinished)),
-      status(new QLabel(QStringLiteral("Getting game status...")))
+      status(new QLabel(WindowText(IDS_GETTING_STATUS)))
 {
-    setWindowTitle(QStringLiteral("Discora Spectator connect"));
+    setWindowTitle(WindowText(IDS_SPECTATOR_CAPTION));
     setWindowIcon(ProgramIcon());
     status->setObjectName(QStringLiteral("control1055"));
-    auto* text = new QLabel(QStringLiteral("You have entered the game as a spectator. Please wait "
-                                           "while the game is being prepared..."));
+    auto* text = new QLabel(WindowText(IDS_SPECTATOR_TEXT));
     text->setWordWrap(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
+    auto* cancel = new QPushButton(WindowText(IDS_CANCEL_BUTTON));
     cancel->setObjectName(QStringLiteral("control2"));
     connect(cancel, &QPushButton::clicked, this, &CSpectatorDlg::reject);
 
