@@ -42,6 +42,7 @@ void CGame::NewGame()
     CancelThinking();
     SetClockText(humanClockText, "00:00");
     computerMoveReady.store(false, std::memory_order_release);
+    hintReady.store(false, std::memory_order_release);
     humanSide = BlackSide;
     status = Playing;
     Reset();
@@ -70,6 +71,8 @@ bool CGame::MakeMove(int x, int y)
 {
     if (!IsLegal(x, y))
         return false;
+    // The worker may be reading the board for a hint.
+    CancelHint();
     computerMoveReady.store(false, std::memory_order_release);
     // Both counts are 2 only before the first move of a game.
     if (recording && blackCount == 2 && whiteCount == 2)
@@ -97,6 +100,7 @@ bool CGame::Undo()
 {
     if (history.empty())
         return false;
+    CancelHint();
     // The side to move stays: undo is offered on the player's turn only, and
     // every snapshot was taken on the player's turn.
     board.cells = history.back();
@@ -121,10 +125,13 @@ void CGame::SettleBoard()
     UpdateStatus();
     ComputeChangedCells();
     previousBoard = board;
+    // A hint belongs to the position it was found for.
+    hintReady.store(false, std::memory_order_release);
 }
 
 void CGame::SetBoard(const GameBoard& newBoard)
 {
+    CancelHint();
     board = newBoard;
     SettleBoard();
     computerMove = Move{-1, -1};
@@ -225,12 +232,34 @@ void CGame::CancelThinking()
     pendingRequest.reset();
     // Nothing asked, nothing to wait for: a move already handed over is the
     // caller's to discard.
-    if (!searching)
-        return;
+    if (searching)
+        StopSearch(lock);
+}
+
+void CGame::StopSearch(std::unique_lock<std::mutex>& lock)
+{
     engine->stopRequested.store(true, std::memory_order_release);
     // The search looks at the flag at every node; the bound only keeps the
     // window alive should the worker never answer.
     thinkingFinished.wait_for(lock, std::chrono::seconds(4), [this] { return !searching; });
+}
+
+void CGame::CancelHint()
+{
+    {
+        std::unique_lock lock(requestMutex);
+        if (pendingRequest && pendingRequest->hint)
+            pendingRequest.reset();
+        if (searching && searchingHint)
+            StopSearch(lock);
+    }
+    hintReady.store(false, std::memory_order_release);
+}
+
+bool CGame::IsHintPending() const
+{
+    std::lock_guard lock(requestMutex);
+    return (pendingRequest && pendingRequest->hint) || (searching && searchingHint);
 }
 
 void CGame::CountDiscs()
@@ -243,9 +272,20 @@ void CGame::CountDiscs()
 
 void CGame::RequestComputerMove()
 {
+    Request(ThinkRequest{searchDepth, randomTieBreak, false});
+}
+
+void CGame::RequestHint()
+{
+    hintReady.store(false, std::memory_order_release);
+    Request(ThinkRequest{HintSearchDepth, false, true});
+}
+
+void CGame::Request(const ThinkRequest& request)
+{
     {
         std::lock_guard lock(requestMutex);
-        pendingRequest = ThinkRequest{searchDepth, randomTieBreak};
+        pendingRequest = request;
     }
     thinkEvent.Set();
 }
@@ -268,6 +308,7 @@ std::optional<ThinkRequest> CGame::TakeThinkRequest()
     std::optional<ThinkRequest> request;
     request.swap(pendingRequest);
     searching = request.has_value();
+    searchingHint = searching && request->hint;
     return request;
 }
 
