@@ -80,7 +80,7 @@ bool CGame::MakeMove(int x, int y)
     // Only the player's moves leave a snapshot, so one undo also takes back
     // every computer move that followed.
     if (board.sideToMove == humanSide)
-        history.push_back(board.cells);
+        history.push_back(board);
     ApplyMove(board, x, y);
     SettleBoard();
     if (recording) {
@@ -101,9 +101,10 @@ bool CGame::Undo()
     if (history.empty())
         return false;
     CancelHint();
-    // The side to move stays: undo is offered on the player's turn only, and
-    // every snapshot was taken on the player's turn.
-    board.cells = history.back();
+    // Against the computer the side to move is the player's before and after:
+    // undo is offered on the player's turn only, and every snapshot was taken
+    // on it. Between two people it goes back to whoever made the move.
+    board = history.back();
     history.pop_back();
     SettleBoard();
     computerMove = Move{-1, -1};

@@ -134,8 +134,9 @@ private:
     // Stops the running search and waits until the worker has let go of the board.
     void StopSearch(std::unique_lock<std::mutex>& lock);
 
-    // Undo snapshots: the cells before each of the player's moves.
-    std::vector<BoardCells> history;
+    // Undo snapshots: the board before each of the player's moves. The side
+    // to move comes back with it, which matters when two people take turns.
+    std::vector<GameBoard> history;
     CAutoResetEvent thinkEvent;
     CAutoResetEvent quitEvent;
     // The hand-over of requests between the window and the worker.

@@ -16,6 +16,7 @@ constexpr OwnString kOwnStrings[] = {
 #include "strings/texts/settings.inc"
 #include "strings/texts/net.inc"
 #include "strings/texts/record.inc"
+#include "strings/texts/assist.inc"
 };
 // clang-format on
 

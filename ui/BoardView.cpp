@@ -1,6 +1,7 @@
 #include "ui/BoardView.h"
 
 #include "ui/BoardTile.h"
+#include "ui/HintMarker.h"
 
 #include "settings/MessageBox.h"
 #include "settings/Paths.h"
@@ -223,6 +224,7 @@ void CBoardView::PaintBoard()
     if (possibleMovesUpdater)
         possibleMovesUpdater();
     MarkLastMove(-1, -1, 0, false);
+    DrawHint();
     {
         QPainter painter(&surface);
         cursor.Draw(painter);
@@ -429,6 +431,49 @@ void CBoardView::ShowPossibleMoves(const MoveList* moves, bool show)
     }
 }
 
+void CBoardView::ShowHint(int x, int y)
+{
+    ClearHint();
+    if (!IsBoardSquare(x, y))
+        return;
+    hint = Move{x, y};
+    DrawHint();
+    if (IsBoardSquare(cursor.x, cursor.y) && cursor.x == x && cursor.y == y) {
+        QPainter painter(&surface);
+        cursor.Draw(painter);
+    }
+}
+
+void CBoardView::DrawHint()
+{
+    if (surface.isNull() || !IsBoardSquare(hint.x, hint.y))
+        return;
+    QPainter painter(&surface);
+    const SquareRect& r = squares[hint.x * 8 + hint.y];
+    DrawHintMarker(painter, r);
+    Touch(r);
+}
+
+void CBoardView::ClearHint()
+{
+    const Move old = hint;
+    hint = Move{-1, -1};
+    if (surface.isNull() || !IsBoardSquare(old.x, old.y))
+        return;
+    // The square as it is without the mark: tile, disc, ring, cursor.
+    {
+        QPainter painter(&surface);
+        EraseSquare(painter, old.x, old.y);
+    }
+    Touch(squares[old.x * 8 + old.y]);
+    DrawDisc(old.x, old.y, ShownBoard().At(old.x, old.y));
+    if (possibleMovesUpdater)
+        possibleMovesUpdater();
+    MarkLastMove(-1, -1, 0, false);
+    QPainter painter(&surface);
+    cursor.Draw(painter);
+}
+
 bool CBoardView::HitTest(int px, int py, int& x, int& y) const
 {
     if (squareSize <= 0)
@@ -465,6 +510,8 @@ void CBoardView::RefreshCursor()
             if (possibleMovesUpdater)
                 possibleMovesUpdater();
             MarkLastMove(-1, -1, 0, false);
+            if (px == hint.x && py == hint.y)
+                DrawHint();
         }
     }
     QPainter painter(&surface);

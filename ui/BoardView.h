@@ -16,8 +16,8 @@
 #include <vector>
 
 // The drawn board: the tile on every square, the discs with their shading,
-// the turning of discs, the last-move marker, the possible-move rings and the
-// keyboard cursor. It keeps no game state; the window tells it what to draw.
+// the turning of discs, the last-move marker, the possible-move rings, the hint
+// and the keyboard cursor. It keeps no game state; the window tells it what to draw.
 //
 // Everything is drawn into a back buffer, which is what the screen shows; a
 // repaint that the view did not cause itself (shown, uncovered, the window
@@ -61,6 +61,10 @@ public:
     // Shows the rings of `moves`, or (show false) erases the rings shown before;
     // `moves` is then not read and may be null.
     void ShowPossibleMoves(const MoveList* moves, bool show);
+    // Marks the hinted square until ClearHint; one hint at a time.
+    void ShowHint(int x, int y);
+    void ClearHint();
+    Move Hint() const { return hint; }
     bool HitTest(int px, int py, int& x, int& y) const;
     void RefreshCursor();
 
@@ -89,6 +93,7 @@ private:
     GameBoard ShownBoard() const;
     void WaitFrame(const class QElapsedTimer& frameClock);
     void CatchUpAfterAnimation();
+    void DrawHint();
 
     BoardCursor cursor;
     int32_t squareSize = 0;
@@ -102,6 +107,7 @@ private:
     int32_t lastMoveX = -1;
     int32_t lastMoveY = -1;
     int32_t lastMoveColour = 0;
+    Move hint{-1, -1};
 
     std::string ownBoardFileName = "Default.bmp";
     std::string* boardFileName = &ownBoardFileName;

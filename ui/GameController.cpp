@@ -36,7 +36,8 @@ int64_t CReversiDlg::Now() const
 
 bool CReversiDlg::ComputerToMove() const
 {
-    return game.board.sideToMove != game.humanSide && !multiplayerActive && !replayActive;
+    return game.board.sideToMove != game.humanSide && !multiplayerActive && !replayActive &&
+           !twoPlayersGame;
 }
 
 void CReversiDlg::RepaintWindow()
@@ -124,6 +125,7 @@ void CReversiDlg::SetUpNewGame()
             game.NewGame();
     }
     RefreshRecordCheck();
+    DropHint();
 
     game.humanSide = yourColour;
     SetSkillLevel(game.searchDepth, false);
@@ -148,6 +150,12 @@ void CReversiDlg::SetUpNewGame()
         game.board.sideToMove = yourColour;
     else
         game.board.sideToMove = static_cast<int32_t>(SystemMilliseconds() & 1);
+
+    // Nobody thinks for either side and nothing is counted between two people.
+    twoPlayersGame = opponent.person && !multiplayerActive && !computerVsComputer && !replayActive;
+    if (twoPlayersGame)
+        statsExcluded = true;
+    FollowTheTurn();
 
     boardView->ResetLastMove();
     PlayTurnIndicator(game.board.sideToMove);
@@ -175,6 +183,8 @@ void CReversiDlg::OnMove(int x, int y)
     } else {
         const bool wasOver = gameOver;
         const int mover = game.board.At(x, y) == BlackDisc ? BlackSide : WhiteSide;
+        DropHint();
+        FollowTheTurn();
         if (!computerVsComputer)
             boardView->ShowPossibleMoves(nullptr, false);
         if (options.markLast)
@@ -197,7 +207,8 @@ void CReversiDlg::OnMove(int x, int y)
         RefreshClockTexts();
         turnStart = now;
 
-        if (game.board.sideToMove == yourColour && !computerVsComputer && options.showMoves) {
+        if ((game.board.sideToMove == yourColour || twoPlayersGame) && !computerVsComputer &&
+            options.showMoves) {
             BoardCursor& cursor = boardView->Cursor();
             const Move from = cursor.Get();
             const Move next = game.NextMoveForKey(ArrowLeft, from.x, from.y);
@@ -246,6 +257,12 @@ void CReversiDlg::OfferRecording()
 
 void CReversiDlg::HandleGameResult(int winnerSide, bool isDraw)
 {
+    // One of the two people won: theirs is the win sound, nobody's the record.
+    if (twoPlayersGame) {
+        if (!isDraw && options.sound && soundAvailable)
+            PlaySound(*winSound);
+        return;
+    }
     if (computerVsComputer || statsExcluded)
         return;
     const int level = game.searchDepth;
@@ -399,6 +416,7 @@ void CReversiDlg::OnTimer(int timerId)
         // Taken once: a move that no longer fits the board is not retried.
         if (game.computerMoveReady.exchange(false, std::memory_order_acquire))
             OnMove(game.computerMove.x, game.computerMove.y);
+        TakeHint();
         break;
     case TIMER_CLOCK:
         if (!gameOver) {
@@ -426,13 +444,22 @@ void CReversiDlg::LoadGame()
     const int remembered = game.searchDepth;
     if (!::LoadGame(game, CurrentPlayerName))
         return;
+    DropHint();
     const int loadedLevel = game.searchDepth;
     game.searchDepth = remembered;
 
+    // Between two people the game goes on as such; the clock saved as the
+    // player's is the one of the side that was to move.
+    twoPlayersGame = opponent.person && !multiplayerActive && !computerVsComputer;
+    if (twoPlayersGame) {
+        statsExcluded = true;
+        FollowTheTurn();
+    }
+    const int humanColour = twoPlayersGame ? game.board.sideToMove : yourColour;
     const int64_t human = ParseClockText(game.humanClockText);
-    const int64_t opponent = ParseClockText(game.opponentClockText);
-    blackTotal = blackDisplay = yourColour == BlackSide ? human : opponent;
-    whiteTotal = whiteDisplay = yourColour == BlackSide ? opponent : human;
+    const int64_t other = ParseClockText(game.opponentClockText);
+    blackTotal = blackDisplay = humanColour == BlackSide ? human : other;
+    whiteTotal = whiteDisplay = humanColour == BlackSide ? other : human;
     blackClockText = FormatClockText(blackDisplay);
     whiteClockText = FormatClockText(whiteDisplay);
 
@@ -480,6 +507,8 @@ void CReversiDlg::UpdatePlayerNames()
     sources.opponentName = NetOpponentName();
     sources.nickname = playerData.nickname;
     sources.profileName = playerData.name;
+    sources.secondPerson = twoPlayersGame;
+    sources.secondName = SecondPlayerName();
     const PlayerNameLabels labels = PlayerNames(sources);
     whiteName->SetText(QString::fromStdString(labels.left));
     blackName->SetText(QString::fromStdString(labels.right));

@@ -181,6 +181,7 @@ void CReversiDlg::CreateAccelerators()
         {QKeySequence(Qt::Key_F8), ID_OPTION_PREFERENCES},
         {QKeySequence(Qt::Key_F9), ID_GAME_SAVE},
         {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_GAME_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), ID_GAME_HINT},
     };
     for (const Accelerator& accelerator : table) {
         auto* shortcut = new QShortcut(accelerator.keys, this);
@@ -293,7 +294,6 @@ void CReversiDlg::OpenAsMainWindow()
 {
     setModal(false);
     show();
-    raise();
     activateWindow();
 }
 

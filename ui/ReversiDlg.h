@@ -2,6 +2,7 @@
 
 #include "Game/Game.h"
 #include "net/NetWindow.h"
+#include "settings/Opponent.h"
 #include "settings/Options.h"
 #include "settings/PlayerData.h"
 #include "settings/ServerSetup.h"
@@ -155,6 +156,8 @@ public:
     bool SoundOn() const { return options.sound != 0; }
 
     // What the player sees, for the window's tests and the other windows.
+    // The square the hint marks, or (-1, -1).
+    Move HintShown() const;
     CMainMenu* CurrentMenu() const { return currentMenu; }
     CMainMenu* Menu(int menuId) const;
     CBoardView* BoardView() const { return boardView; }
@@ -210,6 +213,21 @@ private:
     void ResetOptionsToDefaults();
     bool ConfirmEndHosting();
     void ReturnToSinglePlay();
+
+    // Two people at one machine (ReversiDlgTwoPlayers.cpp).
+    void OnOpponent(bool person);
+    void RefreshOpponentChecks();
+    // Between two people the side to move is always the one at the board.
+    void FollowTheTurn();
+    std::string SecondPlayerName() const;
+
+    // The hint (ReversiDlgHint.cpp).
+    bool HintAvailable() const;
+    void OnHint();
+    // Timer 500's part: shows a hint the worker has found and keeps the
+    // command's item in step with the game.
+    void TakeHint();
+    void DropHint();
 
     // Recorded games (ReversiDlgDemo.cpp).
     void RefreshRecordCheck();
@@ -297,6 +315,9 @@ private:
     bool levelOfferPending = false;
     bool recordNextGame = false;
     bool replayActive = false;
+    OpponentChoice opponent;
+    // The game in progress is played by two people at this machine.
+    bool twoPlayersGame = false;
     int64_t blackTotal = 0;
     int64_t whiteTotal = 0;
     int64_t blackDisplay = 0;
