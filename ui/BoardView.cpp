@@ -1,5 +1,7 @@
 #include "ui/BoardView.h"
 
+#include "ui/Accessibility.h"
+#include "ui/BoardAccessible.h"
 #include "ui/BoardTile.h"
 #include "ui/HintMarker.h"
 
@@ -109,6 +111,9 @@ CBoardView::CBoardView(QWidget* parent, BoardCursor::Clock clock)
     : QWidget(parent), cursor(std::move(clock))
 {
     setAttribute(Qt::WA_NoSystemBackground);
+    // Focus lets the screen reader follow the keyboard cursor on the board.
+    setFocusPolicy(Qt::StrongFocus);
+    InstallAccessibleInterfaces();
 }
 
 CBoardView::~CBoardView() = default;
@@ -516,8 +521,15 @@ void CBoardView::RefreshCursor()
     }
     QPainter painter(&surface);
     cursor.Draw(painter);
-    if (IsBoardSquare(cursor.x, cursor.y))
+    if (IsBoardSquare(cursor.x, cursor.y)) {
         Touch(squares[cursor.x * 8 + cursor.y]);
+        // The screen reader follows the keyboard cursor from square to square.
+        if (QAccessible::isActive() && hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(CBoardAccessible::IndexOf(cursor.x, cursor.y));
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
 }
 
 void CBoardView::paintEvent(QPaintEvent* event)

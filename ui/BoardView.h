@@ -43,6 +43,25 @@ public:
     {
         possibleMovesUpdater = std::move(update);
     }
+    // What a screen reader hears of a square (its disc and marks), and what
+    // choosing it there does; both the window's.
+    void SetSquareDescriber(std::function<QString(int x, int y)> describe)
+    {
+        squareDescriber = std::move(describe);
+    }
+    void SetSquareChooser(std::function<void(int x, int y)> choose)
+    {
+        squareChooser = std::move(choose);
+    }
+    QString DescribeSquare(int x, int y) const
+    {
+        return squareDescriber ? squareDescriber(x, y) : QString();
+    }
+    void ChooseSquare(int x, int y)
+    {
+        if (squareChooser)
+            squareChooser(x, y);
+    }
     // Called after each frame of a turning disc on (x, y) is drawn, before it
     // is erased again; d is how far the disc has narrowed on each side.
     void SetFrameObserver(std::function<void(int x, int y, int d)> observer)
@@ -115,6 +134,8 @@ private:
     std::function<void()> turnOverSound;
     std::function<void()> possibleMovesUpdater;
     std::function<void(int, int, int)> frameObserver;
+    std::function<QString(int, int)> squareDescriber;
+    std::function<void(int, int)> squareChooser;
 
     // Parts the view drew since the last paint; a paint beyond them was asked
     // for by someone else and rebuilds the board.

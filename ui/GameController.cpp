@@ -57,6 +57,7 @@ void CReversiDlg::RefreshClockTexts()
 {
     blackClock->SetText(blackClockText);
     whiteClock->SetText(whiteClockText);
+    RefreshAccessibleTexts();
 }
 
 void CReversiDlg::PlayTurnIndicator(int side)
@@ -126,6 +127,7 @@ void CReversiDlg::SetUpNewGame()
     }
     RefreshRecordCheck();
     DropHint();
+    lastPlayed = Move{-1, -1};
 
     game.humanSide = yourColour;
     SetSkillLevel(game.searchDepth, false);
@@ -185,6 +187,7 @@ void CReversiDlg::OnMove(int x, int y)
         const int mover = game.board.At(x, y) == BlackDisc ? BlackSide : WhiteSide;
         DropHint();
         FollowTheTurn();
+        lastPlayed = Move{x, y};
         if (!computerVsComputer)
             boardView->ShowPossibleMoves(nullptr, false);
         if (options.markLast)
@@ -238,6 +241,7 @@ void CReversiDlg::OnMove(int x, int y)
             break;
         }
 
+        AnnounceMove(mover, x, y);
         if (!gameOver)
             PlayTurnIndicator(game.board.sideToMove);
         if (gameOver && !wasOver) {
@@ -347,11 +351,20 @@ void CReversiDlg::OnBoardClick(QPoint point)
         FinishReplay();
         return;
     }
-    if (gameOver || game.board.sideToMove != game.humanSide || computerVsComputer)
-        return;
     int x = 0, y = 0;
     if (boardView->HitTest(inView.x(), inView.y(), x, y))
-        PlayLocalMove(x, y);
+        OnSquareChosen(x, y);
+}
+
+void CReversiDlg::OnSquareChosen(int x, int y)
+{
+    if (replayActive) {
+        FinishReplay();
+        return;
+    }
+    if (gameOver || game.board.sideToMove != game.humanSide || computerVsComputer)
+        return;
+    PlayLocalMove(x, y);
 }
 
 bool CReversiDlg::OnKeyDown(int key, bool keypad)
@@ -445,6 +458,7 @@ void CReversiDlg::LoadGame()
     if (!::LoadGame(game, CurrentPlayerName))
         return;
     DropHint();
+    lastPlayed = Move{-1, -1};
     const int loadedLevel = game.searchDepth;
     game.searchDepth = remembered;
 
@@ -512,4 +526,5 @@ void CReversiDlg::UpdatePlayerNames()
     const PlayerNameLabels labels = PlayerNames(sources);
     whiteName->SetText(QString::fromStdString(labels.left));
     blackName->SetText(QString::fromStdString(labels.right));
+    RefreshAccessibleTexts();
 }

@@ -25,6 +25,7 @@ class CDigitCounter;
 class CDirectSound;
 class CGameStatusBar;
 class CMainMenu;
+class CMoveAnnouncer;
 class CNameLabel;
 class CNetSession;
 class CNewGameDlg;
@@ -158,6 +159,8 @@ public:
     // What the player sees, for the window's tests and the other windows.
     // The square the hint marks, or (-1, -1).
     Move HintShown() const;
+    // What the screen reader was told last.
+    QString LastAnnouncement() const;
     CMainMenu* CurrentMenu() const { return currentMenu; }
     CMainMenu* Menu(int menuId) const;
     CBoardView* BoardView() const { return boardView; }
@@ -221,6 +224,13 @@ private:
     void FollowTheTurn();
     std::string SecondPlayerName() const;
 
+    // What a screen reader is told (ReversiDlgAccessible.cpp).
+    QString DescribeSquare(int x, int y) const;
+    // A square chosen by click, key or assistive technology.
+    void OnSquareChosen(int x, int y);
+    void AnnounceMove(int mover, int x, int y);
+    void RefreshAccessibleTexts();
+
     // The hint (ReversiDlgHint.cpp).
     bool HintAvailable() const;
     void OnHint();
@@ -271,6 +281,7 @@ private:
     CMainMenu* currentMenu = nullptr;
     QWidget* client = nullptr;
     CBoardView* boardView = nullptr;
+    CMoveAnnouncer* announcer = nullptr;
     CDigitCounter* whiteCounter = nullptr;
     CDigitCounter* blackCounter = nullptr;
     CDigitClock* whiteClock = nullptr;
@@ -316,6 +327,8 @@ private:
     bool recordNextGame = false;
     bool replayActive = false;
     OpponentChoice opponent;
+    // The last move played in the game shown, for the screen reader.
+    Move lastPlayed{-1, -1};
     // The game in progress is played by two people at this machine.
     bool twoPlayersGame = false;
     int64_t blackTotal = 0;

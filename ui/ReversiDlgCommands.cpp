@@ -162,6 +162,7 @@ void CReversiDlg::OnUndo()
         return;
     DropHint();
     FollowTheTurn();
+    lastPlayed = Move{-1, -1};
     boardView->ResetLastMove();
     // The counters follow the board back as well.
     PushDisplays();

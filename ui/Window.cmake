@@ -16,6 +16,7 @@ add_library(discora_ui_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SecondPlayerDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordedGame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgAccessible.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgDemo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgHint.cpp
