@@ -9,6 +9,17 @@
 
 namespace {
 
+void HandOver(CGame& game, const ThinkRequest& request, Move move)
+{
+    if (request.hint) {
+        game.hintMove = move;
+        game.hintReady.store(true, std::memory_order_release);
+    } else {
+        game.computerMove = move;
+        game.computerMoveReady.store(true, std::memory_order_release);
+    }
+}
+
 void ChooseMove(CGame& game, const ThinkRequest& request)
 {
     CReversiEngine& engine = *game.engine;
@@ -17,8 +28,7 @@ void ChooseMove(CGame& game, const ThinkRequest& request)
         return;
     if (game.moveCount == 1) {
         // No search, however high the level: there is nothing to choose.
-        game.computerMove = game.moves[0];
-        game.computerMoveReady.store(true, std::memory_order_release);
+        HandOver(game, request, game.moves[0]);
     } else if (game.moveCount > 1) {
         engine.swapSecondaryKeys =
             request.randomTieBreak ? static_cast<int32_t>(MillisecondClock() & 1) : 0;
@@ -30,10 +40,8 @@ void ChooseMove(CGame& game, const ThinkRequest& request)
         Score score;
         engine.Search(position, 0, 0, depth, true, true, ScoreFloor, ScoreCeiling, best, score);
         // A stopped search hands over nothing.
-        if (!engine.stopRequested.load(std::memory_order_acquire)) {
-            game.computerMove = best;
-            game.computerMoveReady.store(true, std::memory_order_release);
-        }
+        if (!engine.stopRequested.load(std::memory_order_acquire))
+            HandOver(game, request, best);
     }
 }
 

@@ -42,6 +42,7 @@ void CGame::NewGame()
     CancelThinking();
     SetClockText(humanClockText, "00:00");
     computerMoveReady.store(false, std::memory_order_release);
+    hintReady.store(false, std::memory_order_release);
     humanSide = BlackSide;
     status = Playing;
     Reset();
@@ -70,6 +71,8 @@ bool CGame::MakeMove(int x, int y)
 {
     if (!IsLegal(x, y))
         return false;
+    // The worker may be reading the board for a hint.
+    CancelHint();
     computerMoveReady.store(false, std::memory_order_release);
     // Both counts are 2 only before the first move of a game.
     if (recording && blackCount == 2 && whiteCount == 2)
@@ -77,7 +80,7 @@ bool CGame::MakeMove(int x, int y)
     // Only the player's moves leave a snapshot, so one undo also takes back
     // every computer move that followed.
     if (board.sideToMove == humanSide)
-        history.push_back(board.cells);
+        history.push_back(board);
     ApplyMove(board, x, y);
     SettleBoard();
     if (recording) {
@@ -97,9 +100,11 @@ bool CGame::Undo()
 {
     if (history.empty())
         return false;
-    // The side to move stays: undo is offered on the player's turn only, and
-    // every snapshot was taken on the player's turn.
-    board.cells = history.back();
+    CancelHint();
+    // Against the computer the side to move is the player's before and after:
+    // undo is offered on the player's turn only, and every snapshot was taken
+    // on it. Between two people it goes back to whoever made the move.
+    board = history.back();
     history.pop_back();
     SettleBoard();
     computerMove = Move{-1, -1};
@@ -121,10 +126,13 @@ void CGame::SettleBoard()
     UpdateStatus();
     ComputeChangedCells();
     previousBoard = board;
+    // A hint belongs to the position it was found for.
+    hintReady.store(false, std::memory_order_release);
 }
 
 void CGame::SetBoard(const GameBoard& newBoard)
 {
+    CancelHint();
     board = newBoard;
     SettleBoard();
     computerMove = Move{-1, -1};
@@ -225,12 +233,34 @@ void CGame::CancelThinking()
     pendingRequest.reset();
     // Nothing asked, nothing to wait for: a move already handed over is the
     // caller's to discard.
-    if (!searching)
-        return;
+    if (searching)
+        StopSearch(lock);
+}
+
+void CGame::StopSearch(std::unique_lock<std::mutex>& lock)
+{
     engine->stopRequested.store(true, std::memory_order_release);
     // The search looks at the flag at every node; the bound only keeps the
     // window alive should the worker never answer.
     thinkingFinished.wait_for(lock, std::chrono::seconds(4), [this] { return !searching; });
+}
+
+void CGame::CancelHint()
+{
+    {
+        std::unique_lock lock(requestMutex);
+        if (pendingRequest && pendingRequest->hint)
+            pendingRequest.reset();
+        if (searching && searchingHint)
+            StopSearch(lock);
+    }
+    hintReady.store(false, std::memory_order_release);
+}
+
+bool CGame::IsHintPending() const
+{
+    std::lock_guard lock(requestMutex);
+    return (pendingRequest && pendingRequest->hint) || (searching && searchingHint);
 }
 
 void CGame::CountDiscs()
@@ -243,9 +273,20 @@ void CGame::CountDiscs()
 
 void CGame::RequestComputerMove()
 {
+    Request(ThinkRequest{searchDepth, randomTieBreak, false});
+}
+
+void CGame::RequestHint()
+{
+    hintReady.store(false, std::memory_order_release);
+    Request(ThinkRequest{HintSearchDepth, false, true});
+}
+
+void CGame::Request(const ThinkRequest& request)
+{
     {
         std::lock_guard lock(requestMutex);
-        pendingRequest = ThinkRequest{searchDepth, randomTieBreak};
+        pendingRequest = request;
     }
     thinkEvent.Set();
 }
@@ -268,6 +309,7 @@ std::optional<ThinkRequest> CGame::TakeThinkRequest()
     std::optional<ThinkRequest> request;
     request.swap(pendingRequest);
     searching = request.has_value();
+    searchingHint = searching && request->hint;
     return request;
 }
 

@@ -32,7 +32,12 @@ struct ThinkRequest
 {
     int32_t depth = 3;
     bool randomTieBreak = false;
+    // A hint for the player: handed over through hintMove, never played.
+    bool hint = false;
 };
+
+// A hint is searched as deep as the strongest level, whatever level is played.
+constexpr int32_t HintSearchDepth = 9;
 
 // The game in progress: board, legal moves, counts, state of play, undo
 // history, the move record for demo files, and the hand-over area of the
@@ -66,6 +71,9 @@ public:
     int32_t blackCount = 2;
     int32_t whiteCount = 2;
     bool randomTieBreak = false;
+    Move hintMove{-1, -1};
+    // Set by the worker (release) after hintMove; read (acquire) before it.
+    std::atomic<bool> hintReady{false};
     std::unique_ptr<CReversiEngine> engine;
     std::thread workerThread;
     GameStatus status = Playing;
@@ -97,6 +105,15 @@ public:
     // searchDepth and randomTieBreak. The caller makes sure the computer is to
     // move and has a legal move.
     void RequestComputerMove();
+    // Wakes the worker to find the best move for the side to move, searched at
+    // HintSearchDepth and handed over through hintMove and hintReady. The
+    // player may move meanwhile: every change of the board withdraws it.
+    void RequestHint();
+    // Whether a hint is asked for and not yet handed over or withdrawn.
+    bool IsHintPending() const;
+    // Withdraws a hint request and stops its search; a request for the
+    // computer's move is left alone.
+    void CancelHint();
     // Whether a requested move is still to come: asked for and not yet handed
     // over, withdrawn or stopped.
     bool IsThinking() const;
@@ -113,9 +130,13 @@ public:
 
 private:
     void SettleBoard();
+    void Request(const ThinkRequest& request);
+    // Stops the running search and waits until the worker has let go of the board.
+    void StopSearch(std::unique_lock<std::mutex>& lock);
 
-    // Undo snapshots: the cells before each of the player's moves.
-    std::vector<BoardCells> history;
+    // Undo snapshots: the board before each of the player's moves. The side
+    // to move comes back with it, which matters when two people take turns.
+    std::vector<GameBoard> history;
     CAutoResetEvent thinkEvent;
     CAutoResetEvent quitEvent;
     // The hand-over of requests between the window and the worker.
@@ -123,4 +144,5 @@ private:
     std::condition_variable thinkingFinished;
     std::optional<ThinkRequest> pendingRequest;
     bool searching = false;
+    bool searchingHint = false;
 };

@@ -17,6 +17,7 @@ constexpr OwnString kOwnStrings[] = {
 #include "strings/texts/net.inc"
 #include "strings/texts/record.inc"
 #include "strings/texts/multiplayer.inc"
+#include "strings/texts/assist.inc"
 };
 // clang-format on
 

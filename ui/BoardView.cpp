@@ -1,6 +1,9 @@
 #include "ui/BoardView.h"
 
+#include "ui/Accessibility.h"
+#include "ui/BoardAccessible.h"
 #include "ui/BoardTile.h"
+#include "ui/HintMarker.h"
 
 #include "settings/MessageBox.h"
 #include "settings/Paths.h"
@@ -108,6 +111,9 @@ CBoardView::CBoardView(QWidget* parent, BoardCursor::Clock clock)
     : QWidget(parent), cursor(std::move(clock))
 {
     setAttribute(Qt::WA_NoSystemBackground);
+    // Focus lets the screen reader follow the keyboard cursor on the board.
+    setFocusPolicy(Qt::StrongFocus);
+    InstallAccessibleInterfaces();
 }
 
 CBoardView::~CBoardView() = default;
@@ -223,6 +229,7 @@ void CBoardView::PaintBoard()
     if (possibleMovesUpdater)
         possibleMovesUpdater();
     MarkLastMove(-1, -1, 0, false);
+    DrawHint();
     {
         QPainter painter(&surface);
         cursor.Draw(painter);
@@ -429,6 +436,49 @@ void CBoardView::ShowPossibleMoves(const MoveList* moves, bool show)
     }
 }
 
+void CBoardView::ShowHint(int x, int y)
+{
+    ClearHint();
+    if (!IsBoardSquare(x, y))
+        return;
+    hint = Move{x, y};
+    DrawHint();
+    if (IsBoardSquare(cursor.x, cursor.y) && cursor.x == x && cursor.y == y) {
+        QPainter painter(&surface);
+        cursor.Draw(painter);
+    }
+}
+
+void CBoardView::DrawHint()
+{
+    if (surface.isNull() || !IsBoardSquare(hint.x, hint.y))
+        return;
+    QPainter painter(&surface);
+    const SquareRect& r = squares[hint.x * 8 + hint.y];
+    DrawHintMarker(painter, r);
+    Touch(r);
+}
+
+void CBoardView::ClearHint()
+{
+    const Move old = hint;
+    hint = Move{-1, -1};
+    if (surface.isNull() || !IsBoardSquare(old.x, old.y))
+        return;
+    // The square as it is without the mark: tile, disc, ring, cursor.
+    {
+        QPainter painter(&surface);
+        EraseSquare(painter, old.x, old.y);
+    }
+    Touch(squares[old.x * 8 + old.y]);
+    DrawDisc(old.x, old.y, ShownBoard().At(old.x, old.y));
+    if (possibleMovesUpdater)
+        possibleMovesUpdater();
+    MarkLastMove(-1, -1, 0, false);
+    QPainter painter(&surface);
+    cursor.Draw(painter);
+}
+
 bool CBoardView::HitTest(int px, int py, int& x, int& y) const
 {
     if (squareSize <= 0)
@@ -465,12 +515,21 @@ void CBoardView::RefreshCursor()
             if (possibleMovesUpdater)
                 possibleMovesUpdater();
             MarkLastMove(-1, -1, 0, false);
+            if (px == hint.x && py == hint.y)
+                DrawHint();
         }
     }
     QPainter painter(&surface);
     cursor.Draw(painter);
-    if (IsBoardSquare(cursor.x, cursor.y))
+    if (IsBoardSquare(cursor.x, cursor.y)) {
         Touch(squares[cursor.x * 8 + cursor.y]);
+        // The screen reader follows the keyboard cursor from square to square.
+        if (QAccessible::isActive() && hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(CBoardAccessible::IndexOf(cursor.x, cursor.y));
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
 }
 
 void CBoardView::paintEvent(QPaintEvent* event)

@@ -16,8 +16,8 @@
 #include <vector>
 
 // The drawn board: the tile on every square, the discs with their shading,
-// the turning of discs, the last-move marker, the possible-move rings and the
-// keyboard cursor. It keeps no game state; the window tells it what to draw.
+// the turning of discs, the last-move marker, the possible-move rings, the hint
+// and the keyboard cursor. It keeps no game state; the window tells it what to draw.
 //
 // Everything is drawn into a back buffer, which is what the screen shows; a
 // repaint that the view did not cause itself (shown, uncovered, the window
@@ -43,6 +43,25 @@ public:
     {
         possibleMovesUpdater = std::move(update);
     }
+    // What a screen reader hears of a square (its disc and marks), and what
+    // choosing it there does; both the window's.
+    void SetSquareDescriber(std::function<QString(int x, int y)> describe)
+    {
+        squareDescriber = std::move(describe);
+    }
+    void SetSquareChooser(std::function<void(int x, int y)> choose)
+    {
+        squareChooser = std::move(choose);
+    }
+    QString DescribeSquare(int x, int y) const
+    {
+        return squareDescriber ? squareDescriber(x, y) : QString();
+    }
+    void ChooseSquare(int x, int y)
+    {
+        if (squareChooser)
+            squareChooser(x, y);
+    }
     // Called after each frame of a turning disc on (x, y) is drawn, before it
     // is erased again; d is how far the disc has narrowed on each side.
     void SetFrameObserver(std::function<void(int x, int y, int d)> observer)
@@ -61,6 +80,10 @@ public:
     // Shows the rings of `moves`, or (show false) erases the rings shown before;
     // `moves` is then not read and may be null.
     void ShowPossibleMoves(const MoveList* moves, bool show);
+    // Marks the hinted square until ClearHint; one hint at a time.
+    void ShowHint(int x, int y);
+    void ClearHint();
+    Move Hint() const { return hint; }
     bool HitTest(int px, int py, int& x, int& y) const;
     void RefreshCursor();
 
@@ -89,6 +112,7 @@ private:
     GameBoard ShownBoard() const;
     void WaitFrame(const class QElapsedTimer& frameClock);
     void CatchUpAfterAnimation();
+    void DrawHint();
 
     BoardCursor cursor;
     int32_t squareSize = 0;
@@ -102,6 +126,7 @@ private:
     int32_t lastMoveX = -1;
     int32_t lastMoveY = -1;
     int32_t lastMoveColour = 0;
+    Move hint{-1, -1};
 
     std::string ownBoardFileName = "Default.bmp";
     std::string* boardFileName = &ownBoardFileName;
@@ -109,6 +134,8 @@ private:
     std::function<void()> turnOverSound;
     std::function<void()> possibleMovesUpdater;
     std::function<void(int, int, int)> frameObserver;
+    std::function<QString(int, int)> squareDescriber;
+    std::function<void(int, int)> squareChooser;
 
     // Parts the view drew since the last paint; a paint beyond them was asked
     // for by someone else and rebuilds the board.

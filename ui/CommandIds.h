@@ -33,6 +33,10 @@ enum CommandId : int
     // Recording and replaying demo files; the game's own menus had no such items.
     ID_GAME_RECORD = 32813,
     ID_GAME_REPLAY = 32814,
+    // Additions of our own: the hint and the choice of opponent.
+    ID_GAME_HINT = 32815,
+    ID_OPPONENT_COMPUTER = 32816,
+    ID_OPPONENT_PERSON = 32817,
 };
 
 // The three menus: playing the computer, taking part in another copy's

@@ -37,7 +37,8 @@ int64_t CReversiDlg::Now() const
 
 bool CReversiDlg::ComputerToMove() const
 {
-    return game.board.sideToMove != game.humanSide && !multiplayerActive && !replayActive;
+    return game.board.sideToMove != game.humanSide && !multiplayerActive && !replayActive &&
+           !twoPlayersGame;
 }
 
 void CReversiDlg::RepaintWindow()
@@ -57,6 +58,7 @@ void CReversiDlg::RefreshClockTexts()
 {
     blackClock->SetText(blackClockText);
     whiteClock->SetText(whiteClockText);
+    RefreshAccessibleTexts();
 }
 
 void CReversiDlg::PlayTurnIndicator(int side)
@@ -134,6 +136,8 @@ void CReversiDlg::SetUpNewGame()
             game.NewGame();
     }
     RefreshRecordCheck();
+    DropHint();
+    lastPlayed = Move{-1, -1};
 
     game.humanSide = yourColour;
     SetSkillLevel(game.searchDepth, false);
@@ -158,6 +162,12 @@ void CReversiDlg::SetUpNewGame()
         game.board.sideToMove = yourColour;
     else
         game.board.sideToMove = static_cast<int32_t>(SystemMilliseconds() & 1);
+
+    // Nobody thinks for either side and nothing is counted between two people.
+    twoPlayersGame = opponent.person && !multiplayerActive && !computerVsComputer && !replayActive;
+    if (twoPlayersGame)
+        statsExcluded = true;
+    FollowTheTurn();
 
     boardView->ResetLastMove();
     PlayTurnIndicator(game.board.sideToMove);
@@ -185,6 +195,9 @@ void CReversiDlg::OnMove(int x, int y)
     } else {
         const bool wasOver = gameOver;
         const int mover = game.board.At(x, y) == BlackDisc ? BlackSide : WhiteSide;
+        DropHint();
+        FollowTheTurn();
+        lastPlayed = Move{x, y};
         if (!computerVsComputer)
             boardView->ShowPossibleMoves(nullptr, false);
         if (options.markLast)
@@ -207,7 +220,8 @@ void CReversiDlg::OnMove(int x, int y)
         RefreshClockTexts();
         turnStart = now;
 
-        if (game.board.sideToMove == yourColour && !computerVsComputer && options.showMoves) {
+        if ((game.board.sideToMove == yourColour || twoPlayersGame) && !computerVsComputer &&
+            options.showMoves) {
             BoardCursor& cursor = boardView->Cursor();
             const Move from = cursor.Get();
             const Move next = game.NextMoveForKey(ArrowLeft, from.x, from.y);
@@ -237,6 +251,7 @@ void CReversiDlg::OnMove(int x, int y)
             break;
         }
 
+        AnnounceMove(mover, x, y);
         if (!gameOver)
             PlayTurnIndicator(game.board.sideToMove);
         if (gameOver && !wasOver) {
@@ -256,6 +271,12 @@ void CReversiDlg::OfferRecording()
 
 void CReversiDlg::HandleGameResult(int winnerSide, bool isDraw)
 {
+    // One of the two people won: theirs is the win sound, nobody's the record.
+    if (twoPlayersGame) {
+        if (!isDraw && options.sound && soundAvailable)
+            PlaySound(*winSound);
+        return;
+    }
     if (computerVsComputer || statsExcluded)
         return;
     const int level = game.searchDepth;
@@ -340,11 +361,20 @@ void CReversiDlg::OnBoardClick(QPoint point)
         FinishReplay();
         return;
     }
-    if (gameOver || game.board.sideToMove != game.humanSide || computerVsComputer)
-        return;
     int x = 0, y = 0;
     if (boardView->HitTest(inView.x(), inView.y(), x, y))
-        PlayLocalMove(x, y);
+        OnSquareChosen(x, y);
+}
+
+void CReversiDlg::OnSquareChosen(int x, int y)
+{
+    if (replayActive) {
+        FinishReplay();
+        return;
+    }
+    if (gameOver || game.board.sideToMove != game.humanSide || computerVsComputer)
+        return;
+    PlayLocalMove(x, y);
 }
 
 bool CReversiDlg::OnKeyDown(int key, bool keypad)
@@ -409,6 +439,7 @@ void CReversiDlg::OnTimer(int timerId)
         // Taken once: a move that no longer fits the board is not retried.
         if (game.computerMoveReady.exchange(false, std::memory_order_acquire))
             OnMove(game.computerMove.x, game.computerMove.y);
+        TakeHint();
         break;
     case TIMER_CLOCK:
         if (!gameOver) {
@@ -436,13 +467,23 @@ void CReversiDlg::LoadGame()
     const int remembered = game.searchDepth;
     if (!::LoadGame(game, CurrentPlayerName))
         return;
+    DropHint();
+    lastPlayed = Move{-1, -1};
     const int loadedLevel = game.searchDepth;
     game.searchDepth = remembered;
 
+    // Between two people the game goes on as such; the clock saved as the
+    // player's is the one of the side that was to move.
+    twoPlayersGame = opponent.person && !multiplayerActive && !computerVsComputer;
+    if (twoPlayersGame) {
+        statsExcluded = true;
+        FollowTheTurn();
+    }
+    const int humanColour = twoPlayersGame ? game.board.sideToMove : yourColour;
     const int64_t human = ParseClockText(game.humanClockText);
-    const int64_t opponent = ParseClockText(game.opponentClockText);
-    blackTotal = blackDisplay = yourColour == BlackSide ? human : opponent;
-    whiteTotal = whiteDisplay = yourColour == BlackSide ? opponent : human;
+    const int64_t other = ParseClockText(game.opponentClockText);
+    blackTotal = blackDisplay = humanColour == BlackSide ? human : other;
+    whiteTotal = whiteDisplay = humanColour == BlackSide ? other : human;
     blackClockText = FormatClockText(blackDisplay);
     whiteClockText = FormatClockText(whiteDisplay);
 
@@ -491,7 +532,10 @@ void CReversiDlg::UpdatePlayerNames()
     sources.opponentName = NetOpponentName();
     sources.nickname = playerData.nickname;
     sources.profileName = playerData.name;
+    sources.secondPerson = twoPlayersGame;
+    sources.secondName = SecondPlayerName();
     const PlayerNameLabels labels = PlayerNames(sources);
     whiteName->SetText(QString::fromStdString(labels.left));
     blackName->SetText(QString::fromStdString(labels.right));
+    RefreshAccessibleTexts();
 }

@@ -78,6 +78,7 @@ void CMainMenu::BuildSingle()
     AddItem(game, ID_GAME_LOAD, 203, false);
     game->addSeparator();
     AddItem(game, ID_GAME_UNDO, 204, false);
+    AddItem(game, ID_GAME_HINT, 1800, false);
     game->addSeparator();
     AddItem(game, ID_GAME_STATISTICS, 205, false);
     game->addSeparator();
@@ -98,6 +99,9 @@ void CMainMenu::BuildSingle()
     AddItem(starts, ID_START_COMPUTER, 226, true);
     AddItem(starts, ID_START_YOU, 227, true);
     AddColourPopup(options);
+    QMenu* opponent = options->addMenu(WindowText(1802));
+    AddItem(opponent, ID_OPPONENT_COMPUTER, 1803, true, true);
+    AddItem(opponent, ID_OPPONENT_PERSON, 1804, true);
     options->addSeparator();
     AddItem(options, ID_OPTION_ALTSTART, 231, true);
     options->addSeparator();

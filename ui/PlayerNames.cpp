@@ -20,7 +20,7 @@ PlayerNameLabels PlayerNames(const PlayerNameSources& sources)
         other = sources.opponentName;
     } else {
         local = sources.nickname.empty() ? sources.profileName : sources.nickname;
-        other = LoadLocalString(StringComputer);
+        other = sources.secondPerson ? sources.secondName : LoadLocalString(StringComputer);
     }
     if (sources.yourColour == White)
         return {local, other};

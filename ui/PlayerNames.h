@@ -12,6 +12,9 @@ struct PlayerNameSources
     std::string opponentName;
     std::string nickname;    // of the profile; used when not empty
     std::string profileName; // of the profile otherwise
+    // A second person at this machine instead of the computer.
+    bool secondPerson = false;
+    std::string secondName;
 };
 
 // The left label belongs to White, the right one to Black.

@@ -12,6 +12,7 @@
 #include "ui/DigitCounter.h"
 #include "ui/GameStatusBar.h"
 #include "ui/MainMenu.h"
+#include "ui/MoveAnnouncer.h"
 #include "ui/NameLabel.h"
 #include "ui/ProgramGlobals.h"
 #include "ui/TurnAnimation.h"
@@ -116,6 +117,8 @@ void CReversiDlg::CreateControls()
     blackClock = new CDigitClock(client);
     blackClock->setGeometry(UnitRect(174, 12, 26, 12));
 
+    announcer = new CMoveAnnouncer(client);
+    announcer->move(0, 0);
     statusBar = new CGameStatusBar(client);
     statusBar->SetSpectatorCheck([this] { return IsSpectator(); });
     const int barHeight = statusBar->sizeHint().height();
@@ -181,6 +184,7 @@ void CReversiDlg::CreateAccelerators()
         {QKeySequence(Qt::Key_F8), ID_OPTION_PREFERENCES},
         {QKeySequence(Qt::Key_F9), ID_GAME_SAVE},
         {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_GAME_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), ID_GAME_HINT},
     };
     for (const Accelerator& accelerator : table) {
         auto* shortcut = new QShortcut(accelerator.keys, this);
@@ -217,6 +221,8 @@ bool CReversiDlg::InitDialog()
         }
     });
     boardView->SetPossibleMovesUpdater([this] { UpdatePossibleMoves(true); });
+    boardView->SetSquareDescriber([this](int x, int y) { return DescribeSquare(x, y); });
+    boardView->SetSquareChooser([this](int x, int y) { OnSquareChosen(x, y); });
     if (!boardView->LoadBoard())
         return false;
     if (!IsSpectator())
@@ -296,7 +302,6 @@ void CReversiDlg::OpenAsMainWindow()
 {
     setModal(false);
     show();
-    raise();
     activateWindow();
 }
 

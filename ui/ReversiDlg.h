@@ -2,6 +2,7 @@
 
 #include "Game/Game.h"
 #include "net/NetWindow.h"
+#include "settings/Opponent.h"
 #include "settings/Options.h"
 #include "settings/PlayerData.h"
 #include "settings/ServerSetup.h"
@@ -24,6 +25,7 @@ class CDigitCounter;
 class CDirectSound;
 class CGameStatusBar;
 class CMainMenu;
+class CMoveAnnouncer;
 class CNameLabel;
 class CNetSession;
 class CNewGameDlg;
@@ -158,6 +160,10 @@ public:
     bool SoundOn() const { return options.sound != 0; }
 
     // What the player sees, for the window's tests and the other windows.
+    // The square the hint marks, or (-1, -1).
+    Move HintShown() const;
+    // What the screen reader was told last.
+    QString LastAnnouncement() const;
     CMainMenu* CurrentMenu() const { return currentMenu; }
     CMainMenu* Menu(int menuId) const;
     CBoardView* BoardView() const { return boardView; }
@@ -214,6 +220,28 @@ private:
     bool ConfirmEndHosting();
     void ReturnToSinglePlay();
 
+    // Two people at one machine (ReversiDlgTwoPlayers.cpp).
+    void OnOpponent(bool person);
+    void RefreshOpponentChecks();
+    // Between two people the side to move is always the one at the board.
+    void FollowTheTurn();
+    std::string SecondPlayerName() const;
+
+    // What a screen reader is told (ReversiDlgAccessible.cpp).
+    QString DescribeSquare(int x, int y) const;
+    // A square chosen by click, key or assistive technology.
+    void OnSquareChosen(int x, int y);
+    void AnnounceMove(int mover, int x, int y);
+    void RefreshAccessibleTexts();
+
+    // The hint (ReversiDlgHint.cpp).
+    bool HintAvailable() const;
+    void OnHint();
+    // Timer 500's part: shows a hint the worker has found and keeps the
+    // command's item in step with the game.
+    void TakeHint();
+    void DropHint();
+
     // Recorded games (ReversiDlgDemo.cpp).
     void RefreshRecordCheck();
     void OnRecordNextGame();
@@ -260,6 +288,7 @@ private:
     CMainMenu* currentMenu = nullptr;
     QWidget* client = nullptr;
     CBoardView* boardView = nullptr;
+    CMoveAnnouncer* announcer = nullptr;
     CDigitCounter* whiteCounter = nullptr;
     CDigitCounter* blackCounter = nullptr;
     CDigitClock* whiteClock = nullptr;
@@ -304,6 +333,11 @@ private:
     bool levelOfferPending = false;
     bool recordNextGame = false;
     bool replayActive = false;
+    OpponentChoice opponent;
+    // The last move played in the game shown, for the screen reader.
+    Move lastPlayed{-1, -1};
+    // The game in progress is played by two people at this machine.
+    bool twoPlayersGame = false;
     int64_t blackTotal = 0;
     int64_t whiteTotal = 0;
     int64_t blackDisplay = 0;

@@ -28,6 +28,13 @@ void CReversiDlg::OnCommand(int commandId)
     case ID_GAME_UNDO:
         OnUndo();
         break;
+    case ID_GAME_HINT:
+        OnHint();
+        break;
+    case ID_OPPONENT_COMPUTER:
+    case ID_OPPONENT_PERSON:
+        OnOpponent(commandId == ID_OPPONENT_PERSON);
+        break;
     case ID_GAME_STATISTICS:
         OnStatistics();
         break;
@@ -153,6 +160,9 @@ void CReversiDlg::OnUndo()
         return;
     if (!game.Undo())
         return;
+    DropHint();
+    FollowTheTurn();
+    lastPlayed = Move{-1, -1};
     boardView->ResetLastMove();
     // The counters follow the board back as well.
     PushDisplays();

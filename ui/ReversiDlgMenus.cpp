@@ -83,10 +83,14 @@ bool CReversiDlg::LoadOptions()
     toggles.markLast = [this] { ToggleMarkLast(); };
     toggles.showMoves = [this] { ToggleShowMoves(); };
     toggles.altStartPos = [this] { ToggleAltStartPos(); };
-    return ::LoadOptions(CurrentPlayerName, options, BoardFileName, toggles);
+    const bool read = ::LoadOptions(CurrentPlayerName, options, BoardFileName, toggles);
+    opponent = LoadOpponentChoice(CurrentPlayerName);
+    RefreshOpponentChecks();
+    return read;
 }
 
 bool CReversiDlg::SaveOptions()
 {
-    return ::SaveOptions(CurrentPlayerName, options, BoardFileName);
+    const bool saved = ::SaveOptions(CurrentPlayerName, options, BoardFileName);
+    return SaveOpponentChoice(CurrentPlayerName, opponent) && saved;
 }

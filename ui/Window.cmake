@@ -14,12 +14,16 @@ add_library(discora_ui_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ProgramGlobals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtMessageBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SecondPlayerDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordedGame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgAccessible.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgDemo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgHint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgMenus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgMultiplayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgNetwork.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTwoPlayers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SaveDemoDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsDlg.cpp

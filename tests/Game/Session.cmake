@@ -4,7 +4,7 @@ discora_add_test(NAME test_game_session
   LIBS discora_game
   LABELS core)
 discora_add_test(NAME test_game_worker
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ComputerWorkerTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ComputerWorkerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/HintTest.cpp
   LIBS discora_game
   LABELS core threads)
 discora_add_test(NAME test_game_auto_reset_event

@@ -59,6 +59,25 @@ TEST(BoardHighDensity, DiscRingsAreDrawnInDevicePixels)
     EXPECT_EQ(shown.size(), QSize(16 * S, 16 * S));
 }
 
+TEST(BoardHighDensity, HintMarkIsDrawnInDevicePixels)
+{
+    TestDataFolder data;
+    AddTile(data, "Default.bmp", S, Felt, QColor(20, 70, 40));
+    MessageBoxRecorder messages;
+    CBoardView view;
+    view.resize(8 * S, 8 * S);
+    view.show();
+    ASSERT_TRUE(view.LoadBoard());
+    view.PaintBoard();
+    view.ShowHint(2, 3);
+
+    const QImage& image = view.BoardImage();
+    const SquareRect r = view.SquareAt(2, 3);
+    const int row = 2 * (r.top + S / 2);
+    EXPECT_EQ(image.pixelColor(2 * (r.left + S / 2), row), QColor(255, 200, 0));
+    EXPECT_EQ(image.pixelColor(2 * r.left + 2, row), Felt) << "the mark stays inside its square";
+}
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -77,13 +77,13 @@ TEST(ReversiDlg, SingleMenuHasEveryItemAsWritten)
     ASSERT_EQ(popups.size(), 4);
     EXPECT_EQ(popups[0]->title(), "&Game");
     EXPECT_EQ(ItemTexts(popups[0]),
-              QStringList({"&New\tF2", "-", "&Save\tF9", "&Load\tF10", "-", "&Undo\tCtrl + Z", "-",
-                           "S&tatistics...\tCtrl + S", "-", "&Demo", "&Record next game",
-                           "Re&play recorded game...", "-", "&Exit\tF12"}));
+              QStringList({"&New\tF2", "-", "&Save\tF9", "&Load\tF10", "-", "&Undo\tCtrl + Z",
+                           "&Hint\tCtrl + H", "-", "S&tatistics...\tCtrl + S", "-", "&Demo",
+                           "&Record next game", "Re&play recorded game...", "-", "&Exit\tF12"}));
     EXPECT_EQ(popups[1]->title(), "&Options");
     EXPECT_EQ(ItemTexts(popups[1]),
               QStringList({"Show &possible moves\tF5", "&Mark last move\tF6", "So&und\tF7", "-",
-                           "&Skill level", "&Who starts", "&Your color", "-",
+                           "&Skill level", "&Who starts", "&Your color", "&Opponent", "-",
                            "&Alternative starting positon", "-", "&Preferences...\tF8"}));
     EXPECT_EQ(ItemTexts(popups[1]->actions()[4]->menu()),
               QStringList({"&1 Beginner", "&2", "&3 Novice", "&4", "&5 Expert", "&6", "&7 Master",
@@ -91,6 +91,8 @@ TEST(ReversiDlg, SingleMenuHasEveryItemAsWritten)
     EXPECT_EQ(ItemTexts(popups[1]->actions()[5]->menu()),
               QStringList({"&Random", "&Computer", "&You"}));
     EXPECT_EQ(ItemTexts(popups[1]->actions()[6]->menu()), QStringList({"&Black", "&White"}));
+    EXPECT_EQ(ItemTexts(popups[1]->actions()[7]->menu()),
+              QStringList({"&Computer", "A &person at this machine..."}));
     EXPECT_EQ(popups[2]->title(), "&Multiplayer");
     EXPECT_EQ(ItemTexts(popups[2]),
               QStringList({"Start multiplayer game...\tCtrl + M", "-", "Chat...\tF11"}));

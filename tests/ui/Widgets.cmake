@@ -4,7 +4,7 @@ target_link_libraries(discora_ui_widgets_test_support PUBLIC discora_ui_widgets 
 
 discora_add_test(NAME test_ui_board_view
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/BoardViewTest.cpp ${CMAKE_CURRENT_LIST_DIR}/BoardAnimationTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BoardScreenshotTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BoardScreenshotTest.cpp ${CMAKE_CURRENT_LIST_DIR}/HintMarkerTest.cpp
   LIBS discora_ui_widgets_test_support Qt6::Test
   LABELS ui QT)
 target_compile_definitions(test_ui_board_view PRIVATE

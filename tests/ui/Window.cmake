@@ -6,7 +6,8 @@ target_link_libraries(discora_ui_window_test_support
 discora_add_test(NAME test_ui_window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTest.cpp ${CMAKE_CURRENT_LIST_DIR}/GameControllerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTestWindows.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/StatusBarWindowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatusBarWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/HintWindowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TwoPlayersWindowTest.cpp
   LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 120)
