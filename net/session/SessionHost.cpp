@@ -395,8 +395,11 @@ bool CSessionHost::AllowAnswer(const QHostAddress& to)
 
 void CSessionHost::AnswerSearches()
 {
-    // Bounded: a burst of datagrams is read in slices so the players' traffic
-    // is served in between.
+    // Read only here, where the socket signals: a read anywhere else may empty
+    // the socket between the event loop's poll and its notice, and Qt then
+    // turns the notice off for good. Each read turns it on again, so a slice
+    // that leaves datagrams behind is signalled again at the next turn, and
+    // the players' traffic is served in between.
     for (int read = 0; read < 256 && m_discovery.hasPendingDatagrams(); ++read) {
         const QNetworkDatagram datagram = m_discovery.receiveDatagram(2048);
         const QByteArray data = datagram.data();
@@ -413,6 +416,4 @@ void CSessionHost::AnswerSearches()
                                   static_cast<qint64>(answer.size()), datagram.senderAddress(),
                                   static_cast<quint16>(datagram.senderPort()));
     }
-    if (m_discovery.hasPendingDatagrams())
-        QTimer::singleShot(0, this, &CSessionHost::AnswerSearches);
 }
