@@ -8,6 +8,7 @@
 #include "net/session/WireFormat.h"
 #include "net/session/WireIds.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,11 @@ public:
         Write(Frame(wire::FrameType::CreatePlayer, wire::EncodeCreatePlayer(0, name)));
         if (!QTest::qWaitFor([&] { return Has(wire::FrameType::PlayerAccepted); }))
             return 0;
+        return Id();
+    }
+    // The id the host gave this connection's player (0 before).
+    DPID Id() const
+    {
         for (const auto& frame : m_frames) {
             wire::Accepted accepted;
             if (frame.type == wire::FrameType::PlayerAccepted &&
@@ -107,6 +113,52 @@ private:
     std::vector<wire::Frame> m_frames;
 };
 
+// A host written by hand: it welcomes one copy, accepts its player as id 5
+// beside its own player 1, and then writes what the test says.
+class FakeHost
+{
+public:
+    static constexpr DPID HostPlayer = 1;
+
+    explicit FakeHost(QByteArray afterAccepting) : m_after(std::move(afterAccepting))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            m_peer = m_server.nextPendingConnection();
+            wire::SessionDesc desc;
+            desc.application = ToWire(TestApplication);
+            desc.name = "Fake";
+            m_peer->write(Frame(wire::FrameType::Welcome, wire::EncodeSessionDesc(desc)));
+            QObject::connect(m_peer, &QTcpSocket::readyRead, [this] {
+                if (!m_peer->readAll().contains(char(wire::FrameType::CreatePlayer)) || m_accepted)
+                    return;
+                m_accepted = true;
+                wire::Accepted accepted{{5, 0, "Me"},
+                                        {{HostPlayer, DPPLAYER_SERVERPLAYER, "Host"}}};
+                m_peer->write(
+                    Frame(wire::FrameType::PlayerAccepted, wire::EncodeAccepted(accepted)));
+                m_peer->write(m_after);
+            });
+        });
+    }
+    // Joins a fresh copy with the player "Me".
+    bool Join(Copy& copy, const SessionConfig& config)
+    {
+        copy.service = MakeService(config);
+        DPSESSIONDESC2 desc;
+        desc.guidApplication = TestApplication;
+        desc.hostAddress = "127.0.0.1:" + std::to_string(m_server.serverPort());
+        return copy.service->Open(desc, DPOPEN_JOIN) == DP_OK &&
+               copy.service->CreatePlayer(copy.id, "Me", 0) == DP_OK;
+    }
+
+private:
+    QTcpServer m_server;
+    QTcpSocket* m_peer = nullptr;
+    QByteArray m_after;
+    bool m_accepted = false;
+};
+
 // A host with one honest player, met by strangers on raw sockets.
 class HonestPairTest : public ::testing::Test
 {
@@ -120,7 +172,8 @@ protected:
     }
 
     // The honest pair still exchange messages both ways, and nobody else
-    // spoke as them or as the system.
+    // spoke as them or as the system. What a flood left on its way may still
+    // arrive first.
     void ExpectHonestPairStillTalk()
     {
         host.Drain();
@@ -130,11 +183,18 @@ protected:
         const std::string ping = "still there?", pong = "yes";
         ASSERT_EQ(player.service->Send(player.id, host.id, 0, ping.data(), 12), DP_OK);
         ASSERT_EQ(host.service->Send(host.id, player.id, 0, pong.data(), 3), DP_OK);
-        ASSERT_TRUE(host.WaitFor(1));
-        ASSERT_TRUE(player.WaitFor(1));
-        EXPECT_EQ(host.inbox.back().bytes, Bytes(ping));
-        EXPECT_EQ(host.inbox.back().from, player.id);
-        EXPECT_EQ(player.inbox.back().bytes, Bytes(pong));
+        const auto heard = [](Copy& copy, DPID from, const std::string& text) {
+            return QTest::qWaitFor([&] {
+                copy.Drain();
+                return std::any_of(copy.inbox.begin(), copy.inbox.end(), [&](const Received& m) {
+                    return m.from == from && m.bytes == Bytes(text);
+                });
+            });
+        };
+        EXPECT_TRUE(heard(host, player.id, ping));
+        EXPECT_TRUE(heard(player, host.id, pong));
+        host.inbox.clear();
+        player.inbox.clear();
     }
 
     std::uint16_t Port() const { return host.service->HostPort(); }

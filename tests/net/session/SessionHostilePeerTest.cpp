@@ -57,6 +57,10 @@ protected:
     // (at most ms). False when either side of the pair was dropped.
     bool PlayWhile(const std::function<bool()>& busy, int ms)
     {
+        host.Drain();
+        player.Drain();
+        host.inbox.clear();
+        player.inbox.clear();
         int sent = 0, hostGot = 0, playerGot = 0;
         bool dropped = false;
         QElapsedTimer clock;
@@ -100,16 +104,16 @@ protected:
     }
 };
 
-TEST_F(SessionHostilePeerTest, AFloodWithinTheLimitsNeverCostsTheHonestPairTheGame)
+const std::vector<Attack>& Attacks()
 {
-    const std::vector<Attack> attacks{
-        {"300 data frames of 64 KiB to all in one write", 1,
+    static const std::vector<Attack> attacks{
+        {"DataFramesOf64KiBToAllInOneWrite", 1,
          [](DPID own) { return Repeat(ToAll(wire::FrameType::Data, own, MaxMessageBytes), 300); }},
-        {"2000 chat lines of 4 KiB to all", 1,
+        {"ChatLinesOf4KiBToAll", 1,
          [](DPID own) {
              return Repeat(ToAll(wire::FrameType::Chat, own, MaxChatTextBytes), 2000);
          }},
-        {"four connections creating and destroying players", 4,
+        {"FourConnectionsCreatingAndDestroyingPlayers", 4,
          [](DPID) {
              return HelloFrame() + Repeat(Frame(wire::FrameType::CreatePlayer,
                                                 wire::EncodeCreatePlayer(0, "Churn")) +
@@ -117,38 +121,52 @@ TEST_F(SessionHostilePeerTest, AFloodWithinTheLimitsNeverCostsTheHonestPairTheGa
                                           2400);
          },
          false},
-        {"eleven fresh connections of 4900 frames each", 11,
+        {"ElevenConnectionsOf4900SmallFrames", 11,
          [](DPID own) { return Repeat(ToAll(wire::FrameType::Data, own, 24), 4900); }},
+        // Each within its own allowance of bytes, together far beyond what
+        // the honest player's queue at the host may hold.
+        {"ElevenConnectionsOfAMebibyteEach", 11,
+         [](DPID own) { return Repeat(ToAll(wire::FrameType::Data, own, MaxMessageBytes), 15); }},
     };
-    for (const auto& attack : attacks) {
-        SCOPED_TRACE(attack.name);
-        std::vector<std::unique_ptr<RawPeer>> attackers;
-        for (int i = 0; i < attack.connections; ++i) {
-            auto raw = std::make_unique<RawPeer>(Port());
-            ASSERT_TRUE(raw->Connected());
-            const DPID own = attack.asPlayer ? raw->JoinAsPlayer("Flood") : 0;
-            ASSERT_TRUE(!attack.asPlayer || own != 0);
-            attackers.push_back(std::move(raw));
-            attackers.back()->Write(attack.burst(own));
-        }
-        // Played on while any attacker still has bytes to hand over, and for
-        // a second at least.
-        QElapsedTimer flood;
-        flood.start();
-        const bool stayed = PlayWhile(
-            [&] {
-                return flood.elapsed() < 1000 ||
-                       (flood.elapsed() < 15000 &&
-                        std::any_of(attackers.begin(), attackers.end(),
-                                    [](const auto& raw) { return raw->Writing(); }));
-            },
-            30000);
-        EXPECT_TRUE(stayed) << "the honest player was dropped";
-        ASSERT_TRUE(stayed);
-        attackers.clear();
-        ExpectHonestPairStillTalk();
-    }
+    return attacks;
 }
+
+class SessionFloodTest : public SessionHostilePeerTest, public ::testing::WithParamInterface<Attack>
+{
+};
+
+TEST_P(SessionFloodTest, NeverCostsTheHonestPairTheGame)
+{
+    const Attack& attack = GetParam();
+    std::vector<std::unique_ptr<RawPeer>> attackers;
+    for (int i = 0; i < attack.connections; ++i) {
+        auto raw = std::make_unique<RawPeer>(Port());
+        ASSERT_TRUE(raw->Connected());
+        const DPID own = attack.asPlayer ? raw->JoinAsPlayer("Flood") : 0;
+        ASSERT_TRUE(!attack.asPlayer || own != 0);
+        attackers.push_back(std::move(raw));
+    }
+    for (const auto& raw : attackers)
+        raw->Write(attack.burst(raw->Id()));
+    // Played on while any attacker still has bytes to hand over, and for a
+    // second at least.
+    QElapsedTimer flood;
+    flood.start();
+    const bool stayed = PlayWhile(
+        [&] {
+            return flood.elapsed() < 1000 ||
+                   (flood.elapsed() < 15000 &&
+                    std::any_of(attackers.begin(), attackers.end(),
+                                [](const auto& raw) { return raw->Writing(); }));
+        },
+        30000);
+    ASSERT_TRUE(stayed) << "the honest player was dropped";
+    attackers.clear();
+    ExpectHonestPairStillTalk();
+}
+
+INSTANTIATE_TEST_SUITE_P(WithinTheLimits, SessionFloodTest, ::testing::ValuesIn(Attacks()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(SessionHostilePeerTest, AChatFloodToTheHostCountsAgainstTheSender)
 {
@@ -178,6 +196,50 @@ TEST_F(SessionHostilePeerTest, AChatFloodToTheHostCountsAgainstTheSender)
     // memory, set how much it could say.
     EXPECT_LT(chatBytes, 2u * 1024 * 1024);
     ExpectHonestPairStillTalk();
+}
+
+// However many players a host relays, a joined copy takes it all in order:
+// when its queue is full it stops reading, and never leaves on its own.
+TEST(SessionJoinedCopyUnderLoad, TakesWhateverItsHostRelays)
+{
+    constexpr int Messages = 80000;
+    QByteArray relayed;
+    for (int i = 0; i < Messages; ++i) {
+        wire::Bytes move(24, 0);
+        for (int b = 0; b < 4; ++b)
+            move[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(i >> (8 * b));
+        relayed += Frame(wire::FrameType::Data,
+                         wire::EncodeAddressed({FakeHost::HostPlayer, DPID_ALLPLAYERS, move}));
+    }
+    auto config = LoopbackConfig({});
+    config.silenceTimeoutMs = 10000;
+    FakeHost fake(relayed);
+    Copy client;
+    ASSERT_TRUE(fake.Join(client, config));
+    // Nobody drains for a while: more than the queue may hold waits unread.
+    (void)QTest::qWaitFor([] { return false; }, 500);
+    int next = 0;
+    bool inOrder = true, lost = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            client.Drain();
+            for (const auto& message : client.inbox) {
+                lost = lost || message.Notice() == DPSYS_SESSIONLOST;
+                if (message.from != FakeHost::HostPlayer)
+                    continue;
+                int got = 0;
+                for (int b = 0; b < 4; ++b)
+                    got |= message.bytes[static_cast<std::size_t>(b)] << (8 * b);
+                inOrder = inOrder && got == next;
+                ++next;
+            }
+            client.inbox.clear();
+            return lost || next == Messages;
+        },
+        30000));
+    EXPECT_FALSE(lost);
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(next, Messages);
 }
 
 // Valid searches as fast as a socket sends them, for about a second; then an

@@ -192,33 +192,9 @@ TEST(SessionClientRobustness, AHostThatFallsSilentOrSpeaksNonsenseIsLost)
         {"a handshake from the host", HelloFrame()},
     };
     for (const auto& [name, after] : cases) {
-        // clang 14 cannot capture a structured binding in a lambda.
-        const auto& reply = after;
-        QTcpServer fake;
-        ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, 0));
-        QTcpSocket* peer = nullptr;
-        QObject::connect(&fake, &QTcpServer::newConnection, [&] {
-            peer = fake.nextPendingConnection();
-            wire::SessionDesc desc;
-            desc.application = ToWire(TestApplication);
-            desc.name = "Fake";
-            peer->write(Frame(wire::FrameType::Welcome, wire::EncodeSessionDesc(desc)));
-            QObject::connect(peer, &QTcpSocket::readyRead, [&] {
-                // Accepts the player, then does what the case says.
-                if (!peer->readAll().contains(char(wire::FrameType::CreatePlayer)))
-                    return;
-                wire::Accepted accepted{{5, 0, "Me"}, {{1, DPPLAYER_SERVERPLAYER, "Fake host"}}};
-                peer->write(Frame(wire::FrameType::PlayerAccepted, wire::EncodeAccepted(accepted)));
-                peer->write(reply);
-            });
-        });
+        FakeHost fake(after);
         Copy client;
-        client.service = MakeService(config);
-        DPSESSIONDESC2 desc;
-        desc.guidApplication = TestApplication;
-        desc.hostAddress = "127.0.0.1:" + std::to_string(fake.serverPort());
-        ASSERT_EQ(client.service->Open(desc, DPOPEN_JOIN), DP_OK) << name;
-        ASSERT_EQ(client.service->CreatePlayer(client.id, "Me", 0), DP_OK) << name;
+        ASSERT_TRUE(fake.Join(client, config)) << name;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 client.Drain();
