@@ -48,8 +48,8 @@ public:
         double byteBurst = 1024 * 1024;
         double bytesPerSecond = 128 * 1024;
         // Read per turn of the event loop: one busy peer never holds it long.
-        int framesPerTurn = 256;
-        qint64 bytesPerTurn = 256 * 1024;
+        int framesPerTurn = 64;
+        qint64 bytesPerTurn = 64 * 1024;
     };
 
     // Who made a frame be queued for this peer (0: nobody in particular).
