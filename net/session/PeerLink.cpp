@@ -89,6 +89,8 @@ bool CPeerLink::Send(wire::FrameType type, std::span<const std::uint8_t> body, C
     const auto size = static_cast<qint64>(frame.size());
     m_socket->write(reinterpret_cast<const char*>(frame.data()), size);
     m_lastSent.restart();
+    if (m_socket->bytesToWrite() == size)
+        m_lastWritten.restart(); // the queue was empty: nothing was owed until now
     m_unsent.push_back({cause, size});
     m_unsentBy[cause] += size;
     m_accounted += size;
@@ -259,6 +261,12 @@ void CPeerLink::Tick()
         m_lastHeard.restart();
     if (m_lastHeard.elapsed() > m_limits.silenceTimeoutMs) {
         Close("silent");
+        return;
+    }
+    // Not reading for as long counts the same: while it holds bytes others
+    // sent, those senders are held back.
+    if (m_socket->bytesToWrite() > 0 && m_lastWritten.elapsed() > m_limits.silenceTimeoutMs) {
+        Close("does not read");
         return;
     }
     if (m_lastSent.elapsed() >= m_limits.keepAliveMs)

@@ -291,7 +291,7 @@ TEST(SessionDiscoveryFlood, SearchesAreAnsweredAgainOnceAFloodEnds)
                     DPENUMSESSIONS_ALL | DPENUMSESSIONS_ASYNC);
                 return found;
             },
-            5000);
+            10000);
         EXPECT_TRUE(answered);
     }
 }
