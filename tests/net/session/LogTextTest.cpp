@@ -22,8 +22,8 @@ TEST(LogText, EscapesWhatCouldBreakOrForgeALine)
         {"\x1b[2Jbell\x07", "\\x1b[2Jbell\\x07"},
         {"del\x7f", "del\\x7f"},
         {"c1\xc2\x85", "c1\\x85"},                         // NEL
-        {"\xe2\x80\xae" "evil", "\\u{202e}evil"},             // right-to-left override
-        {"line\xe2\x80\xa8sep", "line\\u{2028}sep"},       // line separator
+        {"\u202eevil", "\\u{202e}evil"},                   // right-to-left override
+        {"line\u2028sep", "line\\u{2028}sep"},             // line separator
         {"bad\xff", QString::fromUtf8("bad\xef\xbf\xbd")}, // not UTF-8: the replacement
     };
     for (const auto& [text, logged] : cases)
