@@ -324,7 +324,7 @@ void CNetSession::PlayerArrived(CNetWindow& window, std::span<const uint8_t> not
     uint32_t flags = arrival.dwFlags;
     service->GetPlayerFlags(arrival.dpId, flags);
     const uint32_t kind = (flags & DPPLAYER_SPECTATOR) ? ParticipantSpectator : ParticipantPlayer;
-    qCInfo(lcNetwork).noquote() << QString::fromStdString(arrival.shortName) << "arrived as a"
+    qCInfo(lcNetwork).noquote() << LogPlayer(arrival.shortName, arrival.dpId) << "arrived as a"
                                 << (kind == ParticipantSpectator ? "spectator" : "player");
 
     const bool nameTaken =
@@ -376,7 +376,7 @@ void CNetSession::PlayerLeft(CNetWindow& window, std::span<const uint8_t> notice
     DPMSG_DESTROYPLAYERORGROUP departure;
     if (!DecodeNotice(notice, departure))
         return;
-    qCInfo(lcNetwork).noquote() << QString::fromStdString(departure.shortName) << "left";
+    qCInfo(lcNetwork).noquote() << LogPlayer(departure.shortName, departure.dpId) << "left";
     const auto entry =
         std::find_if(participants.begin(), participants.end(),
                      [&](const ParticipantEntry& e) { return e.playerId == departure.dpId; });

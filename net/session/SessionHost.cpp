@@ -18,6 +18,10 @@ constexpr std::size_t MaxJoinedWithoutPlayer = 32;
 // Search answers per second, per asking address and overall.
 constexpr int AnswersPerSender = 5;
 constexpr int AnswersPerSecond = 50;
+// What one sender may have waiting to go out to the others before it is read
+// no further; it is read again once half of that is out. The largest frame
+// fits, and no honest game comes near it.
+constexpr qint64 RelayAllowance = 128 * 1024;
 
 } // namespace
 
@@ -36,6 +40,8 @@ CSessionHost::~CSessionHost()
     for (auto& peer : m_peers) {
         peer->link->onClosed = nullptr;
         peer->link->onFrame = nullptr;
+        peer->link->onUnsent = nullptr;
+        peer->link->onBacklog = nullptr;
     }
 }
 
@@ -158,10 +164,19 @@ void CSessionHost::Accept()
         limits.keepAliveMs = m_config.keepAliveMs;
         limits.silenceTimeoutMs = m_config.silenceTimeoutMs;
         peer->link = new CPeerLink(socket, limits, this);
+        peer->cause = ++m_lastCause;
         peer->since.start();
         Peer* raw = peer.get();
-        peer->link->onFrame = [this, raw](const wire::Frame& frame) { OnFrame(*raw, frame); };
+        peer->link->onFrame = [this, raw](const wire::Frame& frame) {
+            OnFrame(*raw, frame);
+            HoldBack(*raw);
+        };
         peer->link->onClosed = [this, raw](const std::string& reason) { Drop(*raw, reason); };
+        peer->link->onUnsent = [this](CPeerLink::Cause cause, qint64 bytes) {
+            CountUnsent(cause, bytes);
+        };
+        peer->link->onBacklog = [this, raw](CPeerLink::Cause cause) { Blame(*raw, cause); };
+        m_byCause.insert(raw->cause, raw);
         m_peers.push_back(std::move(peer));
     }
 }
@@ -202,7 +217,7 @@ void CSessionHost::OnFrame(Peer& peer, const wire::Frame& frame)
             const auto id = peer.id;
             peer.stage = Stage::Joined;
             peer.since.restart();
-            RemovePlayer(id, peer.flags, peer.name);
+            RemovePlayer(id, peer.flags, peer.name, peer.cause);
             return;
         }
         return peer.link->Close("unexpected frame");
@@ -266,25 +281,27 @@ void CSessionHost::OnCreatePlayer(Peer& peer, const wire::Frame& frame)
             accepted.others.push_back({other->id, other->flags, other->name});
     peer.stage = Stage::Player;
     peer.link->Send(wire::FrameType::PlayerAccepted, wire::EncodeAccepted(accepted));
-    AddPlayer(peer.id, peer.flags, peer.name);
+    AddPlayer(peer.id, peer.flags, peer.name, peer.cause);
 }
 
-void CSessionHost::AddPlayer(DPID id, std::uint32_t flags, const std::string& name)
+void CSessionHost::AddPlayer(DPID id, std::uint32_t flags, const std::string& name,
+                             CPeerLink::Cause cause)
 {
     const auto body = wire::EncodePlayer({id, flags, name});
     for (auto& other : m_peers)
         if (!other->dead && other->stage == Stage::Player && other->id != id)
-            other->link->Send(wire::FrameType::PlayerAdded, body);
+            other->link->Send(wire::FrameType::PlayerAdded, body, cause);
     if (m_localId != 0 && id != m_localId)
         m_deliver(DPID_SYSMSG, m_localId, EncodeNotice(DPMSG_CREATEPLAYERORGROUP{id, flags, name}));
 }
 
-void CSessionHost::RemovePlayer(DPID id, std::uint32_t flags, const std::string& name)
+void CSessionHost::RemovePlayer(DPID id, std::uint32_t flags, const std::string& name,
+                                CPeerLink::Cause cause)
 {
     const auto body = wire::EncodeWord(id);
     for (auto& other : m_peers)
         if (!other->dead && other->stage == Stage::Player)
-            other->link->Send(wire::FrameType::PlayerRemoved, body);
+            other->link->Send(wire::FrameType::PlayerRemoved, body, cause);
     if (m_localId != 0)
         m_deliver(DPID_SYSMSG, m_localId,
                   EncodeNotice(DPMSG_DESTROYPLAYERORGROUP{id, flags, name}));
@@ -301,7 +318,7 @@ void CSessionHost::OnAddressed(Peer& peer, const wire::Frame& frame)
     const auto limit = frame.type == wire::FrameType::Chat ? MaxChatTextBytes : MaxMessageBytes;
     if (message.payload.size() > limit)
         return peer.link->Close("message too large");
-    Route(peer.id, message.to, frame.type, message.payload);
+    Route(peer.id, message.to, frame.type, message.payload, peer.cause);
 }
 
 const CSessionHost::Peer* CSessionHost::FindPeer(DPID id) const
@@ -312,7 +329,8 @@ const CSessionHost::Peer* CSessionHost::FindPeer(DPID id) const
     return nullptr;
 }
 
-void CSessionHost::Route(DPID from, DPID to, wire::FrameType type, const wire::Bytes& payload)
+void CSessionHost::Route(DPID from, DPID to, wire::FrameType type, const wire::Bytes& payload,
+                         CPeerLink::Cause cause)
 {
     const auto body = wire::EncodeAddressed({from, to, payload});
     auto toLocal = [&] {
@@ -333,13 +351,41 @@ void CSessionHost::Route(DPID from, DPID to, wire::FrameType type, const wire::B
     if (to == DPID_ALLPLAYERS) {
         for (auto& peer : m_peers)
             if (!peer->dead && peer->stage == Stage::Player && peer->id != from)
-                peer->link->Send(type, body);
+                peer->link->Send(type, body, cause);
         toLocal();
     } else if (to == m_localId) {
         toLocal();
     } else if (const Peer* target = FindPeer(to)) {
-        target->link->Send(type, body);
+        target->link->Send(type, body, cause);
     }
+}
+
+void CSessionHost::CountUnsent(CPeerLink::Cause cause, qint64 bytes)
+{
+    Peer* peer = m_byCause.value(cause);
+    if (!peer)
+        return;
+    peer->unsent += bytes;
+    if (peer->held && peer->unsent <= RelayAllowance / 2) {
+        peer->held = false;
+        peer->link->SetReading(true);
+    }
+}
+
+void CSessionHost::HoldBack(Peer& peer)
+{
+    // The sender pays for its flood: it waits, not the players it reaches.
+    if (!peer.held && !peer.dead && peer.unsent > RelayAllowance) {
+        peer.held = true;
+        peer.link->SetReading(false);
+    }
+}
+
+void CSessionHost::Blame(const Peer& receiver, CPeerLink::Cause cause)
+{
+    Peer* culprit = m_byCause.value(cause);
+    if (culprit && culprit != &receiver && !culprit->dead)
+        culprit->link->Close("floods another player");
 }
 
 void CSessionHost::Drop(Peer& peer, const std::string&)
@@ -360,8 +406,11 @@ void CSessionHost::CleanUp()
     std::move(live, m_peers.end(), std::back_inserter(gone));
     m_peers.erase(live, m_peers.end());
     for (auto& peer : gone) {
+        m_byCause.remove(peer->cause);
         peer->link->onClosed = nullptr;
         peer->link->onFrame = nullptr;
+        peer->link->onUnsent = nullptr;
+        peer->link->onBacklog = nullptr;
         peer->link->deleteLater();
         if (peer->stage == Stage::Player)
             RemovePlayer(peer->id, peer->flags, peer->name);
@@ -395,8 +444,11 @@ bool CSessionHost::AllowAnswer(const QHostAddress& to)
 
 void CSessionHost::AnswerSearches()
 {
-    // Bounded: a burst of datagrams is read in slices so the players' traffic
-    // is served in between.
+    // Read only here, where the socket signals: a read anywhere else may empty
+    // the socket between the event loop's poll and its notice, and Qt then
+    // turns the notice off for good. Each read turns it on again, so a slice
+    // that leaves datagrams behind is signalled again at the next turn, and
+    // the players' traffic is served in between.
     for (int read = 0; read < 256 && m_discovery.hasPendingDatagrams(); ++read) {
         const QNetworkDatagram datagram = m_discovery.receiveDatagram(2048);
         const QByteArray data = datagram.data();
@@ -413,6 +465,4 @@ void CSessionHost::AnswerSearches()
                                   static_cast<qint64>(answer.size()), datagram.senderAddress(),
                                   static_cast<quint16>(datagram.senderPort()));
     }
-    if (m_discovery.hasPendingDatagrams())
-        QTimer::singleShot(0, this, &CSessionHost::AnswerSearches);
 }

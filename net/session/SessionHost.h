@@ -57,6 +57,11 @@ private:
     struct Peer
     {
         CPeerLink* link = nullptr;
+        CPeerLink::Cause cause = 0;
+        // Bytes this peer caused that still wait to go out to others; while
+        // too many wait, it is read no further.
+        qint64 unsent = 0;
+        bool held = false;
         Stage stage = Stage::Handshake;
         DPID id = 0;
         std::uint32_t flags = 0;
@@ -71,9 +76,15 @@ private:
     void OnCreatePlayer(Peer& peer, const wire::Frame& frame);
     void OnAddressed(Peer& peer, const wire::Frame& frame);
     void Drop(Peer& peer, const std::string& reason);
-    void RemovePlayer(DPID id, std::uint32_t flags, const std::string& name);
-    void AddPlayer(DPID id, std::uint32_t flags, const std::string& name);
-    void Route(DPID from, DPID to, wire::FrameType type, const wire::Bytes& payload);
+    void RemovePlayer(DPID id, std::uint32_t flags, const std::string& name,
+                      CPeerLink::Cause cause = 0);
+    void AddPlayer(DPID id, std::uint32_t flags, const std::string& name,
+                   CPeerLink::Cause cause = 0);
+    void Route(DPID from, DPID to, wire::FrameType type, const wire::Bytes& payload,
+               CPeerLink::Cause cause = 0);
+    void CountUnsent(CPeerLink::Cause cause, qint64 bytes);
+    void HoldBack(Peer& peer);
+    void Blame(const Peer& receiver, CPeerLink::Cause cause);
     bool IsFull() const;
     std::size_t PlayerCount() const;
     void Reap();
@@ -90,6 +101,8 @@ private:
     QUdpSocket m_discovery;
     QTimer m_reaper;
     std::vector<std::unique_ptr<Peer>> m_peers;
+    QHash<CPeerLink::Cause, Peer*> m_byCause;
+    CPeerLink::Cause m_lastCause = 0;
     bool m_cleanUpQueued = false;
     DPID m_nextId = 2;
     DPID m_localId = 0;

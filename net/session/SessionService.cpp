@@ -298,6 +298,7 @@ HRESULT CSessionService::Receive(DPID& from, DPID& to, std::uint32_t flags, void
     if (!(flags & DPRECEIVE_PEEK)) {
         d->queuedBytes -= it->bytes.size();
         d->queue.erase(it);
+        d->FlowControl();
     }
     return DP_OK;
 }

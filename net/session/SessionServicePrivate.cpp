@@ -8,6 +8,11 @@ namespace {
 // rather than the program running out of memory.
 constexpr std::size_t MaxQueuedBytes = 16 * 1024 * 1024;
 constexpr std::size_t MaxQueuedMessages = 100000;
+// A joined copy stops reading its host at half of that, and reads on once
+// Receive has taken the queue down to a quarter: the host then holds back
+// whoever floods, and an honest host can never fill the queue.
+constexpr std::size_t ReadingStopsBytes = MaxQueuedBytes / 2;
+constexpr std::size_t ReadingStopsMessages = MaxQueuedMessages / 2;
 
 } // namespace
 
@@ -44,11 +49,24 @@ CPeerLink::Limits CSessionServicePrivate::Limits() const
     CPeerLink::Limits limits;
     limits.keepAliveMs = config.keepAliveMs;
     limits.silenceTimeoutMs = config.silenceTimeoutMs;
-    // The host is trusted with bursts (it relays every player), not with
-    // unbounded memory.
-    limits.frameBurst = 50000;
-    limits.framesPerSecond = 20000;
+    // The host relays every player, as fast as this copy reads: no rate of
+    // frames or bytes holds for it. Memory is bounded by the queue, which
+    // stops reading the host when full (FlowControl).
+    limits.frameBurst = CPeerLink::Unlimited;
+    limits.framesPerSecond = CPeerLink::Unlimited;
+    limits.byteBurst = CPeerLink::Unlimited;
+    limits.bytesPerSecond = CPeerLink::Unlimited;
     return limits;
+}
+
+void CSessionServicePrivate::FlowControl()
+{
+    if (!link || host)
+        return;
+    if (queuedBytes > ReadingStopsBytes || queue.size() > ReadingStopsMessages)
+        link->SetReading(false);
+    else if (queuedBytes <= ReadingStopsBytes / 2 && queue.size() <= ReadingStopsMessages / 2)
+        link->SetReading(true);
 }
 
 bool CSessionServicePrivate::Enqueue(DPID from, DPID to, wire::Bytes bytes)
@@ -107,6 +125,12 @@ void CSessionServicePrivate::Wait(const std::function<bool()>& done)
 }
 
 void CSessionServicePrivate::OnClientFrame(const wire::Frame& frame)
+{
+    HandleClientFrame(frame);
+    FlowControl();
+}
+
+void CSessionServicePrivate::HandleClientFrame(const wire::Frame& frame)
 {
     using wire::FrameType;
     if (!joined) {

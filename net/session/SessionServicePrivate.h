@@ -42,6 +42,9 @@ public:
     void Wait(const std::function<bool()>& done);
     void Wake();
     void OnClientFrame(const wire::Frame& frame);
+    void HandleClientFrame(const wire::Frame& frame);
+    // A joined copy reads its host only while its queue has room.
+    void FlowControl();
     void OnClientClosed();
     void LoseHost();
     void Reset();

@@ -5,6 +5,7 @@
 #include "net/ApplicationGuid.h"
 #include "net/session/LobbyArguments.h"
 #include "net/session/LobbyClient.h"
+#include "net/session/LogText.h"
 #include "net/session/SessionService.h"
 
 #include <QCommandLineParser>
@@ -35,9 +36,10 @@ int List(const QString& address, int waitMs)
     const auto print = [&](const DPSESSIONDESC2* desc, std::uint32_t flags) {
         if (flags & DPESC_TIMEDOUT)
             return false;
-        // name, players, most players (0 = no limit), where to join
-        std::printf("%s\t%u/%u\t%s\n", desc->sessionName.c_str(), desc->dwCurrentPlayers,
-                    desc->dwMaxPlayers, desc->hostAddress.c_str());
+        // name, players, most players (0 = no limit), where to join; the name
+        // is another host's choice: escaped, it stays on its line and field.
+        std::printf("%s\t%u/%u\t%s\n", LogText(desc->sessionName).toUtf8().constData(),
+                    desc->dwCurrentPlayers, desc->dwMaxPlayers, desc->hostAddress.c_str());
         ++count;
         return true;
     };

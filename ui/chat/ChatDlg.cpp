@@ -11,7 +11,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,9 +39,11 @@ constexpr int IDS_INVALID_MOVE = 1411;
 constexpr int IDS_HELP_FIRST = 1420;
 constexpr int IDS_HELP_LAST = 1430;
 
-// The log keeps this many lines; older ones scroll away for good, so a long
-// session (or a chatty peer) cannot grow it without bound.
+// The log keeps this many lines, and this many characters, whichever is
+// reached first; older lines scroll away for good, so a long session (or a
+// chatty peer with long lines) cannot grow it without bound.
 constexpr int LogLineLimit = 5000;
+constexpr int LogCharacterLimit = 512 * 1024;
 
 } // namespace
 
@@ -119,9 +123,15 @@ void CChatDlg::UpdatePlayerList(const std::vector<std::string>& names)
 
 void CChatDlg::AppendLine(const QString& text, bool clearInput)
 {
-    QTextCursor end(log->document());
+    QTextDocument* document = log->document();
+    QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(text + QLatin1Char('\n'));
+    while (document->characterCount() > LogCharacterLimit && document->blockCount() > 1) {
+        QTextCursor oldest(document->firstBlock());
+        oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        oldest.removeSelectedText();
+    }
     if (clearInput)
         ClearInput();
     ScrollLogToEnd();

@@ -121,7 +121,7 @@ void CNewGameDlg::ReportPlayers()
     if (players == reportedPlayers)
         return;
     reportedPlayers = players;
-    qCInfo(lcNetwork).noquote() << "new-game window:" << players;
+    qCInfo(lcNetwork).noquote() << "new-game window:" << LogText(players.toStdString());
 }
 
 void CNewGameDlg::ReadyReceived(const std::string& name, bool ready)

@@ -1,8 +1,7 @@
 // A host on the internet meets strangers: raw sockets send it what no copy of
 // the program would, and afterwards an honest host and player still talk.
-#include "SessionTestSupport.h"
+#include "HostilePeerSupport.h"
 
-#include "net/session/WireFormat.h"
 #include "net/session/WireIds.h"
 
 #include <QNetworkDatagram>
@@ -13,122 +12,7 @@
 
 namespace {
 
-QByteArray Frame(wire::FrameType type, const wire::Bytes& body)
-{
-    const auto bytes = wire::EncodeFrame(type, body);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qsizetype>(bytes.size()));
-}
-
-QByteArray HelloFrame(std::uint32_t magic = wire::Magic,
-                      std::uint32_t version = wire::ProtocolVersion,
-                      const QUuid& application = TestApplication)
-{
-    wire::Hello hello;
-    hello.application = ToWire(application);
-    auto body = wire::EncodeHello(hello);
-    for (int i = 0; i < 4; ++i) {
-        body[i] = static_cast<std::uint8_t>(magic >> (8 * i));
-        body[4 + i] = static_cast<std::uint8_t>(version >> (8 * i));
-    }
-    return Frame(wire::FrameType::Hello, body);
-}
-
-// A connection that speaks whatever the test writes.
-class RawPeer
-{
-public:
-    explicit RawPeer(std::uint16_t port)
-    {
-        QObject::connect(&m_socket, &QTcpSocket::connected, [this] { m_connected = true; });
-        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { ReadFrames(); });
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
-    }
-    // Whether the connection was made, even if the host has closed it since:
-    // a crowd of idle connections loses its oldest while the rest connect.
-    bool Connected()
-    {
-        return QTest::qWaitFor([&] { return m_connected; });
-    }
-    void Write(const QByteArray& bytes) { m_socket.write(bytes); }
-    void Abort() { m_socket.abort(); }
-    bool ClosedByHost(int ms = 3000)
-    {
-        return QTest::qWaitFor(
-            [&] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, ms);
-    }
-    // Handshake and player, as an honest copy would do them.
-    DPID JoinAsPlayer(const std::string& name)
-    {
-        Write(HelloFrame());
-        Write(Frame(wire::FrameType::CreatePlayer, wire::EncodeCreatePlayer(0, name)));
-        if (!QTest::qWaitFor([&] { return Has(wire::FrameType::PlayerAccepted); }))
-            return 0;
-        for (const auto& frame : m_frames) {
-            wire::Accepted accepted;
-            if (frame.type == wire::FrameType::PlayerAccepted &&
-                wire::DecodeAccepted(frame.body, accepted))
-                return accepted.self.id;
-        }
-        return 0;
-    }
-    bool Has(wire::FrameType type) const
-    {
-        return std::any_of(m_frames.begin(), m_frames.end(),
-                           [&](const auto& f) { return f.type == type; });
-    }
-
-private:
-    void ReadFrames()
-    {
-        const QByteArray data = m_socket.readAll();
-        for (const char c : data) {
-            const auto byte = static_cast<std::uint8_t>(c);
-            if (m_reader.Feed(std::span(&byte, 1)) == wire::FrameReader::Status::Ready)
-                m_frames.push_back(m_reader.Take());
-        }
-    }
-    QTcpSocket m_socket;
-    bool m_connected = false;
-    wire::FrameReader m_reader;
-    std::vector<wire::Frame> m_frames;
-};
-
-class SessionRobustnessTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        host = HostCopy(config, "Target", 300);
-        ASSERT_EQ(JoinCopy(player, config, *host.service, "Honest"), DP_OK);
-        ASSERT_TRUE(host.WaitFor(1));
-        host.inbox.clear();
-    }
-
-    // The honest pair still exchange messages both ways, and nobody else
-    // spoke as them or as the system.
-    void ExpectHonestPairStillTalk()
-    {
-        host.Drain();
-        player.Drain();
-        host.inbox.clear();
-        player.inbox.clear();
-        const std::string ping = "still there?", pong = "yes";
-        ASSERT_EQ(player.service->Send(player.id, host.id, 0, ping.data(), 12), DP_OK);
-        ASSERT_EQ(host.service->Send(host.id, player.id, 0, pong.data(), 3), DP_OK);
-        ASSERT_TRUE(host.WaitFor(1));
-        ASSERT_TRUE(player.WaitFor(1));
-        EXPECT_EQ(host.inbox.back().bytes, Bytes(ping));
-        EXPECT_EQ(host.inbox.back().from, player.id);
-        EXPECT_EQ(player.inbox.back().bytes, Bytes(pong));
-    }
-
-    std::uint16_t Port() const { return host.service->HostPort(); }
-
-    SessionConfig config = LoopbackConfig({});
-    Copy host;
-    Copy player;
-};
+using SessionRobustnessTest = HonestPairTest;
 
 TEST_F(SessionRobustnessTest, MalformedOrForeignBytesCloseThatConnectionOnly)
 {
@@ -308,33 +192,9 @@ TEST(SessionClientRobustness, AHostThatFallsSilentOrSpeaksNonsenseIsLost)
         {"a handshake from the host", HelloFrame()},
     };
     for (const auto& [name, after] : cases) {
-        // clang 14 cannot capture a structured binding in a lambda.
-        const auto& reply = after;
-        QTcpServer fake;
-        ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, 0));
-        QTcpSocket* peer = nullptr;
-        QObject::connect(&fake, &QTcpServer::newConnection, [&] {
-            peer = fake.nextPendingConnection();
-            wire::SessionDesc desc;
-            desc.application = ToWire(TestApplication);
-            desc.name = "Fake";
-            peer->write(Frame(wire::FrameType::Welcome, wire::EncodeSessionDesc(desc)));
-            QObject::connect(peer, &QTcpSocket::readyRead, [&] {
-                // Accepts the player, then does what the case says.
-                if (!peer->readAll().contains(char(wire::FrameType::CreatePlayer)))
-                    return;
-                wire::Accepted accepted{{5, 0, "Me"}, {{1, DPPLAYER_SERVERPLAYER, "Fake host"}}};
-                peer->write(Frame(wire::FrameType::PlayerAccepted, wire::EncodeAccepted(accepted)));
-                peer->write(reply);
-            });
-        });
+        FakeHost fake(after);
         Copy client;
-        client.service = MakeService(config);
-        DPSESSIONDESC2 desc;
-        desc.guidApplication = TestApplication;
-        desc.hostAddress = "127.0.0.1:" + std::to_string(fake.serverPort());
-        ASSERT_EQ(client.service->Open(desc, DPOPEN_JOIN), DP_OK) << name;
-        ASSERT_EQ(client.service->CreatePlayer(client.id, "Me", 0), DP_OK) << name;
+        ASSERT_TRUE(fake.Join(client, config)) << name;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 client.Drain();

@@ -339,4 +339,17 @@ TEST_F(ChatDlgTest, OnlinePlayersAreListedSortedAndCanBeEmptied)
     EXPECT_EQ(list->count(), 0);
 }
 
+// A peer's long chat lines fill the log by characters long before its
+// line limit: the oldest go, the newest stay whole.
+TEST_F(ChatDlgTest, TheLogIsBoundedByCharactersAsWellAsLines)
+{
+    for (int i = 0; i < 400; ++i)
+        chat->ReceiveChat(std::to_string(i) + "> " + std::string(4096, 'x'));
+    const QStringList lines = LogLines();
+    EXPECT_LT(Log()->document()->characterCount(), 600 * 1024);
+    EXPECT_LT(lines.size(), 200);
+    EXPECT_EQ(lines.last(), "399> " + QString(4096, 'x'));
+    EXPECT_TRUE(lines.first().endsWith(QString(4096, 'x')));
+}
+
 } // namespace
