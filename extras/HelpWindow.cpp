@@ -165,6 +165,10 @@ CHelpWindow::CHelpWindow(QWidget* owner)
     connect(browser, &QTextBrowser::backwardAvailable, backButton, &QWidget::setEnabled);
     connect(browser, &QTextBrowser::forwardAvailable, forwardButton, &QWidget::setEnabled);
     connect(browser, &QTextBrowser::sourceChanged, this, &CHelpWindow::SelectPage);
+    // A screen reader names the list and the page by what they show.
+    contentsList->setAccessibleName(WindowText(1005).remove(QLatin1Char('&')));
+    connect(browser, &QTextBrowser::sourceChanged, this,
+            [this] { browser->setAccessibleName(browser->documentTitle()); });
     connect(contentsList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < pages.size() && pages[row] != CurrentPage())
             ShowTopic(pages[row]);

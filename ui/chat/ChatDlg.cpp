@@ -67,6 +67,7 @@ CChatDlg::CChatDlg(QWidget* mainWindow, CChatHost& host)
     players->setObjectName("players");
     players->setFocusPolicy(Qt::NoFocus);
     input->setObjectName("input");
+    input->setAccessibleName(WindowText(1821));
     log->setObjectName("log");
     log->setReadOnly(true);
     log->setMaximumBlockCount(LogLineLimit);

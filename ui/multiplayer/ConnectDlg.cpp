@@ -30,9 +30,14 @@ CConnectDlg::CConnectDlg(CNetSession& netSession, CNetWindow& netWindow, QWidget
     connect(buttons, &QDialogButtonBox::rejected, this, &CConnectDlg::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(WindowText(IDS_PLAYER_NAME_LABEL)));
+    // The labels name their fields for a screen reader.
+    auto* nameLabel = new QLabel(WindowText(IDS_PLAYER_NAME_LABEL));
+    nameLabel->setBuddy(nameEdit);
+    auto* connectionsLabel = new QLabel(WindowText(IDS_CONNECTION_TYPE_LABEL));
+    connectionsLabel->setBuddy(connections);
+    layout->addWidget(nameLabel);
     layout->addWidget(nameEdit);
-    layout->addWidget(new QLabel(WindowText(IDS_CONNECTION_TYPE_LABEL)));
+    layout->addWidget(connectionsLabel);
     layout->addWidget(connections);
     layout->addWidget(buttons);
 }
