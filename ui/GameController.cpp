@@ -6,6 +6,7 @@
 #include "ui/CommandIds.h"
 #include "ui/DigitClock.h"
 #include "ui/DigitCounter.h"
+#include "ui/GameLog.h"
 #include "ui/GameStatusBar.h"
 #include "ui/MainMenu.h"
 #include "ui/NameLabel.h"
@@ -165,6 +166,11 @@ void CReversiDlg::SetUpNewGame()
 
     turnStart = Now();
     RepaintWindow();
+    // Which side this copy plays tells two copies' logs apart.
+    LogGamePosition(IsSpectator() ? QStringLiteral("new game, watching")
+                                  : QStringLiteral("new game, playing ") +
+                                        (game.humanSide == BlackSide ? "Black" : "White"),
+                    game.board);
 }
 
 void CReversiDlg::OnMove(int x, int y)
@@ -175,6 +181,9 @@ void CReversiDlg::OnMove(int x, int y)
     } else {
         const bool wasOver = gameOver;
         const int mover = game.board.At(x, y) == BlackDisc ? BlackSide : WhiteSide;
+        // Every move adds a disc to the four of the start.
+        LogGameMove(game.blackCount + game.whiteCount - 4, mover, SideName(mover), Move{x, y},
+                    game.board);
         if (!computerVsComputer)
             boardView->ShowPossibleMoves(nullptr, false);
         if (options.markLast)
@@ -283,6 +292,7 @@ void CReversiDlg::HandleGameResult(int winnerSide, bool isDraw)
 void CReversiDlg::ShowGameOver()
 {
     gameOver = true;
+    LogGameOver(game.blackCount, game.whiteCount);
     statusBar->SetText(0, WindowText(131));
     StopTurnIndicators();
     EnableGameItem(ID_GAME_LOAD, true);
@@ -450,6 +460,7 @@ void CReversiDlg::LoadGame()
         game.RequestComputerMove();
     turnStart = Now();
     RefreshRecordCheck();
+    LogGamePosition(QStringLiteral("game loaded"), game.board);
 }
 
 void CReversiDlg::SaveGame()
