@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Network games between real copies of the game on one virtual display.
+
+    NetPlay.py SCENARIO DISCORA-LOBBY [ARTIFACTS-FOLDER]
+
+Scenarios: whole-game, spectator-chat, kill-guest, kill-host, new-in-flight.
+Each copy is started through the lobby tool, gets only X input events and is
+checked through its windows and its discora.game / discora.net log. On a
+failure the logs and a picture of the screen (xwd) go to the artifacts folder.
+"""
+
+import sys
+import time
+
+from game import NEW_GAME_WINDOW, play_move, play_to_end, same_board, settle, start_game
+from rig import Failure, Rig, legal_moves, wait_for
+
+# How long a copy may stay silent before the session gives it up.
+SILENCE_LIMIT = 10
+CHAT_WINDOW = "Discora Chat"
+# A player's pause before a move, long enough for the last discs to turn.
+THINK_TIME = 1.0
+START_BOARD = "-" * 27 + "OX------XO" + "-" * 27
+
+
+def whole_game(rig):
+    """Two copies play a whole game, each move a click in the mover's window."""
+    host, guest = start_game(rig)
+    played = play_to_end([host, guest], [host, guest], rig.random)
+    print(f"whole game: {played} moves, the same board in both copies after each")
+
+
+def say(copy, text, listeners):
+    """A line typed into the chat console reaches every other copy."""
+    if not copy.window_titled(CHAT_WINDOW):
+        copy.keys(None, "F11")
+    copy.type_line(CHAT_WINDOW, text)
+    line = f'chat line arrived: "{copy.name}> {text}"'
+    wait_for(lambda: all(c.logged(line) for c in listeners), 10,
+             f"{copy.name}'s chat line at {', '.join(c.name for c in listeners)}")
+
+
+def spectator_chat(rig):
+    """A third copy joins a running game as a spectator, sees the position and
+    follows to the end; chat lines of each copy reach the two others."""
+    host, guest = start_game(rig)
+    play_to_end([host, guest], [host, guest], rig.random, limit=12)
+    # A copy joining a game in play watches it, from the position it has reached.
+    spectator = rig.join("Carl")
+    wait_for(lambda: spectator.logged("discora.game: position received"), 30,
+             "Carl to receive the position")
+    same_board([host, guest, spectator], "when the spectator came in")
+    copies = [host, guest, spectator]
+    say(host, "Hallo from the host", [guest, spectator])
+    say(guest, "Moin, says the guest", [host, spectator])
+    say(spectator, "The spectator is watching", [host, guest])
+    played = play_to_end([host, guest], copies, rig.random)
+    print(f"spectator: joined after 12 moves, followed {played} more to the end; chat crossed")
+
+
+def departure(rig, killed_is_host):
+    """kill -9 of one player mid-game: the other tells its user within the
+    session's silence limit."""
+    host, guest = start_game(rig)
+    play_to_end([host, guest], [host, guest], rig.random, limit=4)
+    gone, left = (host, guest) if killed_is_host else (guest, host)
+    main = left.main_window()
+    started = time.monotonic()
+    gone.kill()
+    if killed_is_host:
+        # The joining copy says so in a box of its own and returns to single play.
+        told = wait_for(lambda: [w for w in left.windows() if w[1] == "Discora 2001"
+                                 and w != left.main_window()], SILENCE_LIMIT + 1,
+                        "the joining copy to tell its user the host is gone")
+    else:
+        # The host goes back to its new-game window to wait for another player.
+        told = wait_for(lambda: left.window_titled(NEW_GAME_WINDOW), SILENCE_LIMIT + 1,
+                        "the host to show the new-game window again")
+    elapsed = time.monotonic() - started
+    if elapsed > SILENCE_LIMIT:
+        raise Failure(f"{left.name} told its user after {elapsed:.1f} s")
+    wait_for(lambda: left.logged(rf"{gone.name} left|session lost"), 5,
+             f"{left.name}'s network log to tell the departure")
+    if main is None or told is None:
+        raise Failure("no window to tell")
+    print(f"{'host' if killed_is_host else 'guest'} killed: {left.name} told its user after "
+          f"{elapsed:.2f} s")
+
+
+def new_in_flight(rig, crossings=2, rounds=12):
+    """New on the host while the guest's move is on its way: both copies end
+    with the same board. A round shows the fault only when the move really
+    crossed (the guest played it in the old game) and is legal at the start of
+    the new one (the guest's side begins it); rounds go on until two did."""
+    host, guest = start_game(rig)
+    start_squares = legal_moves(START_BOARD, guest.colour())
+    crossed = 0
+    for round_number in range(1, rounds + 1):
+        # Moves until the guest is to move and may play a square of the start.
+        for _ in range(6):
+            position = same_board([host, guest], "before the race")
+            usable = [m for m in legal_moves(position.board, position.side) if m in start_squares]
+            if position.side == guest.colour() and usable:
+                break
+            play_move([host, guest], [host, guest], rig.random)
+        else:
+            usable = []
+        host_games = len([e for e in host.events() if e.kind == "new game"])
+        guest_seen = len(guest.events())
+        # The host presses F2 and at once the guest clicks (after a moment's
+        # thought, its window done turning the last discs): the move goes out
+        # before the guest hears of the new game and reaches the host after it.
+        time.sleep(THINK_TIME)
+        rig.xdotool("windowfocus", "--sync", host.main_window()[0])
+        click = guest.click_commands(rig.random.choice(usable)) if usable else []
+        rig.xdotool("key", "--delay", "0", "F2", *click)
+        wait_for(lambda: len([e for e in host.events() if e.kind == "new game"]) > host_games, 10,
+                 "the host's new game")
+        wait_for(lambda: any(e.kind == "new game" for e in guest.events()[guest_seen:]), 10,
+                 "the guest's new game")
+        settle([host, guest])
+        same_board([host, guest], f"after New crossed a move (round {round_number})")
+        after = guest.events()[guest_seen:]
+        new_game = [e for e in host.events() if e.kind == "new game"][-1]
+        if after and after[0].kind == "move" and new_game.side == guest.colour():
+            crossed += 1
+            if crossed == crossings:
+                break
+    if crossed == 0:
+        raise Failure(f"in {rounds} rounds no move crossed a new game")
+    print(f"new game while a move crossed: the same board after {round_number} rounds, "
+          f"{crossed} with a move that crossed")
+
+
+SCENARIOS = {
+    "whole-game": whole_game,
+    "spectator-chat": spectator_chat,
+    "kill-guest": lambda rig: departure(rig, killed_is_host=False),
+    "kill-host": lambda rig: departure(rig, killed_is_host=True),
+    "new-in-flight": new_in_flight,
+}
+
+
+def main(argv):
+    if len(argv) < 3 or argv[1] not in SCENARIOS:
+        print(__doc__, file=sys.stderr)
+        return 2
+    try:
+        with Rig(argv[2], argv[3] if len(argv) > 3 else None) as rig:
+            SCENARIOS[argv[1]](rig)
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
