@@ -3,7 +3,8 @@
 
     NetPlay.py SCENARIO DISCORA-LOBBY [ARTIFACTS-FOLDER]
 
-Scenarios: whole-game, spectator-chat, kill-guest, kill-host, new-in-flight.
+Scenarios: whole-game, spectator-chat, kill-guest, kill-host, freeze-guest,
+freeze-host, new-in-flight.
 Each copy is started through the lobby tool, gets only X input events and is
 checked through its windows and its discora.game / discora.net log. On a
 failure the logs and a picture of the screen (xwd) go to the artifacts folder.
@@ -17,6 +18,7 @@ from rig import Failure, Rig, legal_moves, wait_for
 
 # How long a copy may stay silent before the session gives it up.
 SILENCE_LIMIT = 10
+KEEP_ALIVE = 2
 CHAT_WINDOW = "Discora Chat"
 # A player's pause before a move, long enough for the last discs to turn.
 THINK_TIME = 1.0
@@ -58,32 +60,38 @@ def spectator_chat(rig):
     print(f"spectator: joined after 12 moves, followed {played} more to the end; chat crossed")
 
 
-def departure(rig, killed_is_host):
+def departure(rig, gone_is_host, freeze=False):
     """kill -9 of one player mid-game: the other tells its user within the
-    session's silence limit."""
+    session's silence limit. A frozen copy (SIGSTOP: a hung program, a machine
+    gone from the network) closes nothing; the session's silence limit alone
+    finds it, counted from the last message heard, which may lie one
+    keep-alive before the freeze."""
     host, guest = start_game(rig)
     play_to_end([host, guest], [host, guest], rig.random, limit=4)
-    gone, left = (host, guest) if killed_is_host else (guest, host)
-    main = left.main_window()
+    gone, left = (host, guest) if gone_is_host else (guest, host)
+    limit = SILENCE_LIMIT + (KEEP_ALIVE if freeze else 0)
     started = time.monotonic()
-    gone.kill()
-    if killed_is_host:
-        # The joining copy says so in a box of its own and returns to single play.
-        told = wait_for(lambda: [w for w in left.windows() if w[1] == "Discora 2001"
-                                 and w != left.main_window()], SILENCE_LIMIT + 1,
-                        "the joining copy to tell its user the host is gone")
+    if freeze:
+        gone.freeze()
+    else:
+        gone.kill()
+    if gone_is_host:
+        # The joining copy says so in a box of its own.
+        wait_for(lambda: [w for w in left.windows() if w[1] == "Discora 2001"
+                          and w != left.main_window()], limit + 5,
+                 "the joining copy to tell its user the host is gone")
     else:
         # The host goes back to its new-game window to wait for another player.
-        told = wait_for(lambda: left.window_titled(NEW_GAME_WINDOW), SILENCE_LIMIT + 1,
-                        "the host to show the new-game window again")
+        wait_for(lambda: left.window_titled(NEW_GAME_WINDOW), limit + 5,
+                 "the host to show the new-game window again")
     elapsed = time.monotonic() - started
-    if elapsed > SILENCE_LIMIT:
-        raise Failure(f"{left.name} told its user after {elapsed:.1f} s")
-    wait_for(lambda: left.logged(rf"{gone.name} left|session lost"), 5,
-             f"{left.name}'s network log to tell the departure")
-    if main is None or told is None:
-        raise Failure("no window to tell")
-    print(f"{'host' if killed_is_host else 'guest'} killed: {left.name} told its user after "
+    wait_for(lambda: left.logged(rf"discora\.net: {gone.name} left"), 5,
+             f"{left.name}'s network log to tell that {gone.name} left")
+    how = "frozen" if freeze else "killed"
+    if elapsed > limit:
+        raise Failure(f"{gone.name} {how}: {left.name} told its user after {elapsed:.1f} s, "
+                      f"more than {limit} s")
+    print(f"{'host' if gone_is_host else 'guest'} {how}: {left.name} told its user after "
           f"{elapsed:.2f} s")
 
 
@@ -135,8 +143,10 @@ def new_in_flight(rig, crossings=2, rounds=12):
 SCENARIOS = {
     "whole-game": whole_game,
     "spectator-chat": spectator_chat,
-    "kill-guest": lambda rig: departure(rig, killed_is_host=False),
-    "kill-host": lambda rig: departure(rig, killed_is_host=True),
+    "kill-guest": lambda rig: departure(rig, gone_is_host=False),
+    "kill-host": lambda rig: departure(rig, gone_is_host=True),
+    "freeze-guest": lambda rig: departure(rig, gone_is_host=False, freeze=True),
+    "freeze-host": lambda rig: departure(rig, gone_is_host=True, freeze=True),
     "new-in-flight": new_in_flight,
 }
 

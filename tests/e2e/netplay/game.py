@@ -70,12 +70,13 @@ def play_move(players, watchers, rng, square=None):
         last = copy.last_position()
         return last is not None and last.kind == "move" and last.number == number
 
-    # A click while the window still turns the last discs may be swallowed;
-    # a second click on the same square is harmless (occupied, or not its turn).
-    for _ in range(3):
+    # The window drops a click while it still turns the opponent's discs, as
+    # a player sees; clicking again on the same square is harmless (occupied,
+    # or no longer this player's turn).
+    for _ in range(12):
         mover.click_square(square)
         try:
-            wait_for(lambda: arrived(mover), 3, f"{mover.name} to play {square}")
+            wait_for(lambda: arrived(mover), 0.5, f"{mover.name} to play {square}")
             break
         except Failure:
             continue

@@ -210,14 +210,19 @@ class Copy:
         os.kill(self.pid, signal.SIGKILL)
         self.killed = True
 
+    def freeze(self):
+        """Stops the copy dead: it neither reads nor writes nor closes anything."""
+        os.kill(self.pid, signal.SIGSTOP)
+
 
 class Rig:
     """A virtual display, ports on loopback, and the copies started on them."""
 
-    def __init__(self, lobby, artifacts=None):
+    def __init__(self, lobby, artifacts=None, extra_env=None):
         need_tools("Xvfb", "xdotool")
         self.lobby = lobby
         self.artifacts = artifacts
+        self.extra_env = extra_env or {}
         self.home = tempfile.mkdtemp(prefix="discora-netplay-")
         self.copies = []
         self.display = None
@@ -275,6 +280,7 @@ class Rig:
             "DISCORA_DISCOVERY_PORT": str(self.discovery),
             "DISCORA_DISCOVERY_TARGETS": f"127.0.0.1:{self.discovery}",
         })
+        env.update(self.extra_env)
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         return env
 
