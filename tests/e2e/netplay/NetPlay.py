@@ -52,6 +52,8 @@ def spectator_chat(rig):
     wait_for(lambda: spectator.logged("discora.game: position received"), 30,
              "Carl to receive the position")
     same_board([host, guest, spectator], "when the spectator came in")
+    if spectator.colour() is not None:
+        raise Failure(f"Carl plays {spectator.colour()} instead of watching")
     copies = [host, guest, spectator]
     say(host, "Hallo from the host", [guest, spectator])
     say(guest, "Moin, says the guest", [host, spectator])

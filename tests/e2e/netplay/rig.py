@@ -330,7 +330,8 @@ class Rig:
         os.makedirs(self.artifacts, exist_ok=True)
         self.screenshot("failure")
         for copy in self.copies:
-            shutil.copy(copy.log, self.artifacts) if os.path.exists(copy.log) else None
+            if os.path.exists(copy.log):
+                shutil.copy(copy.log, self.artifacts)
             print(f"---- log of {copy.name} (last lines; all in {self.artifacts})")
             print("\n".join(copy.lines()[-30:]))
 
