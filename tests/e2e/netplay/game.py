@@ -52,7 +52,7 @@ def discs(board):
     return 64 - board.count("-")
 
 
-def play_move(players, watchers, rng, square=None):
+def play_move(players, watchers, rng):
     """The side to move plays a legal move by a click in its own window; waits
     until every watching copy has it. Returns the square, or None when the game
     is over."""
@@ -63,7 +63,7 @@ def play_move(players, watchers, rng, square=None):
     mover = next((p for p in players if p.colour() == position.side), None)
     if mover is None:
         raise Failure(f"no player plays {position.side}")
-    square = square or rng.choice(moves)
+    square = rng.choice(moves)
     number = discs(position.board) + 1 - 4
 
     def arrived(copy):
