@@ -34,8 +34,15 @@ def whole_game(rig):
 
 def say(copy, text, listeners):
     """A line typed into the chat console reaches every other copy."""
-    if not copy.window_titled(CHAT_WINDOW):
+    # F11 opens the console; a window still turning discs drops the key.
+    for _ in range(5):
+        if copy.window_titled(CHAT_WINDOW):
+            break
         copy.keys(None, "F11")
+        try:
+            wait_for(lambda: copy.window_titled(CHAT_WINDOW), 2, f"{copy.name}'s chat console")
+        except Failure:
+            continue
     copy.type_line(CHAT_WINDOW, text)
     line = f'chat line arrived: "{copy.name}> {text}"'
     wait_for(lambda: all(c.logged(line) for c in listeners), 10,
@@ -97,7 +104,7 @@ def departure(rig, gone_is_host, freeze=False):
           f"{elapsed:.2f} s")
 
 
-def new_in_flight(rig, crossings=2, rounds=12):
+def new_in_flight(rig, crossings=2, rounds=16):
     """New on the host while the guest's move is on its way: both copies end
     with the same board. A round shows the fault only when the move really
     crossed (the guest played it in the old game) and is legal at the start of
@@ -115,7 +122,7 @@ def new_in_flight(rig, crossings=2, rounds=12):
             play_move([host, guest], [host, guest], rig.random)
         else:
             usable = []
-        host_games = len([e for e in host.events() if e.kind == "new game"])
+        host_seen = len(host.events())
         guest_seen = len(guest.events())
         # The host presses F2 and at once the guest clicks (after a moment's
         # thought, its window done turning the last discs): the move goes out
@@ -124,15 +131,26 @@ def new_in_flight(rig, crossings=2, rounds=12):
         rig.xdotool("windowfocus", "--sync", host.main_window()[0])
         click = guest.click_commands(rig.random.choice(usable)) if usable else []
         rig.xdotool("key", "--delay", "0", "F2", *click)
-        wait_for(lambda: len([e for e in host.events() if e.kind == "new game"]) > host_games, 10,
+        # A window still turning discs drops the key; the host presses it again.
+        for _ in range(10):
+            try:
+                wait_for(lambda: any(e.kind == "new game" for e in host.events()[host_seen:]), 1,
+                         "the host's new game")
+                break
+            except Failure:
+                host.keys(None, "F2")
+        wait_for(lambda: any(e.kind == "new game" for e in host.events()[host_seen:]), 5,
                  "the host's new game")
         wait_for(lambda: any(e.kind == "new game" for e in guest.events()[guest_seen:]), 10,
                  "the guest's new game")
         settle([host, guest])
         same_board([host, guest], f"after New crossed a move (round {round_number})")
-        after = guest.events()[guest_seen:]
-        new_game = [e for e in host.events() if e.kind == "new game"][-1]
-        if after and after[0].kind == "move" and new_game.side == guest.colour():
+        # It crossed when the guest played the move in the old game, the host
+        # started the new one first, and there it was the guest's turn.
+        at_host = host.events()[host_seen:]
+        at_guest = guest.events()[guest_seen:]
+        if (at_guest[0].kind == "move" and at_host[0].kind == "new game"
+                and at_host[0].side == guest.colour()):
             crossed += 1
             if crossed == crossings:
                 break
