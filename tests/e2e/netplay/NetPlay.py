@@ -72,9 +72,9 @@ def spectator_chat(rig):
 def departure(rig, gone_is_host, freeze=False):
     """kill -9 of one player mid-game: the other tells its user within the
     session's silence limit. A frozen copy (SIGSTOP: a hung program, a machine
-    gone from the network) closes nothing; the session's silence limit alone
-    finds it, counted from the last message heard, which may lie one
-    keep-alive before the freeze."""
+    gone from the network) closes nothing; the silence limit alone finds it,
+    which the session checks once a second, so the test allows one keep-alive
+    period over the limit."""
     host, guest = start_game(rig)
     play_to_end([host, guest], [host, guest], rig.random, limit=4)
     gone, left = (host, guest) if gone_is_host else (guest, host)
