@@ -183,3 +183,17 @@ std::string PositionText(const GameBoard& board)
     text[65] = board.sideToMove == BlackSide ? 'X' : 'O';
     return text;
 }
+
+std::string BoardDigest(const GameBoard& board)
+{
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : PositionText(board)) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4)
+        text[static_cast<size_t>(i)] = Digits[hash & 0xf];
+    return text;
+}

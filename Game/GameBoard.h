@@ -87,3 +87,8 @@ std::string SquareName(Move move);
 // for the side to move. Anything else is rejected.
 std::optional<GameBoard> ParsePosition(std::string_view text);
 std::string PositionText(const GameBoard& board);
+
+// A short fingerprint of a position, the same in every copy and every build:
+// 64-bit FNV-1a of its PositionText, as 16 lower-case hex digits. Two copies
+// of a network game that print different digests hold different boards.
+std::string BoardDigest(const GameBoard& board);

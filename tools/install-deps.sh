@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libsqlite3-dev libopenal-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+  xvfb xauth xdotool x11-utils x11-apps python3 fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
   clang-14 appstream desktop-file-utils
   at-spi2-core python3-pyatspi dbus-daemon xdotool
 )

@@ -7,6 +7,7 @@
 #include "ui/CommandIds.h"
 #include "ui/DigitClock.h"
 #include "ui/DigitCounter.h"
+#include "ui/GameLog.h"
 #include "ui/GameStatusBar.h"
 #include "ui/MainMenu.h"
 #include "ui/NameLabel.h"
@@ -185,6 +186,11 @@ void CReversiDlg::SetUpNewGame()
 
     turnStart = Now();
     RepaintWindow();
+    // Which side this copy plays tells two copies' logs apart.
+    LogGamePosition(IsSpectator() ? QStringLiteral("new game, watching")
+                                  : QStringLiteral("new game, playing ") +
+                                        (game.humanSide == BlackSide ? "Black" : "White"),
+                    game.board);
 }
 
 void CReversiDlg::OnMove(int x, int y)
@@ -198,6 +204,9 @@ void CReversiDlg::OnMove(int x, int y)
         DropHint();
         FollowTheTurn();
         lastPlayed = Move{x, y};
+        // Every move adds a disc to the four of the start.
+        LogGameMove(game.blackCount + game.whiteCount - 4, mover, SideName(mover), Move{x, y},
+                    game.board);
         if (!computerVsComputer)
             boardView->ShowPossibleMoves(nullptr, false);
         if (options.markLast)
@@ -314,6 +323,7 @@ void CReversiDlg::HandleGameResult(int winnerSide, bool isDraw)
 void CReversiDlg::ShowGameOver()
 {
     gameOver = true;
+    LogGameOver(game.blackCount, game.whiteCount);
     statusBar->SetText(0, WindowText(131));
     StopTurnIndicators();
     EnableGameItem(ID_GAME_LOAD, true);
@@ -501,6 +511,7 @@ void CReversiDlg::LoadGame()
         game.RequestComputerMove();
     turnStart = Now();
     RefreshRecordCheck();
+    LogGamePosition(QStringLiteral("game loaded"), game.board);
 }
 
 void CReversiDlg::SaveGame()

@@ -3,6 +3,7 @@
 #include "net/NetSession.h"
 #include "record/SavedGame.h"
 #include "ui/BoardView.h"
+#include "ui/GameLog.h"
 #include "ui/chat/ChatDlg.h"
 #include "ui/multiplayer/AddressDlg.h"
 #include "ui/multiplayer/LobbyStatusDlg.h"
@@ -87,6 +88,7 @@ void CReversiDlg::StartSpectating(bool altStartPos, int hostColour)
 void CReversiDlg::ReplacePosition(const GameBoard& board)
 {
     game.SetBoard(board);
+    LogGamePosition(QStringLiteral("position received"), game.board);
     boardView->ResetLastMove();
     PushDisplays();
     PlayTurnIndicator(game.board.sideToMove);

@@ -5,6 +5,7 @@
 #include "extras/AboutDlg.h"
 #include "extras/CreditsDlg.h"
 #include "extras/HelpWindow.h"
+#include "net/NetLog.h"
 #include "net/NetSession.h"
 #include "ui/BoardView.h"
 #include "ui/CommandIds.h"
@@ -76,6 +77,8 @@ void CReversiDlg::OnChat()
 
 void CReversiDlg::ReceiveChat(const std::string& text)
 {
+    // Quoted and escaped: the text comes from the network.
+    qCInfo(lcNetwork) << "chat line arrived:" << QString::fromStdString(text);
     // The console opens itself for a line that arrives.
     ChatWindow().ReceiveChat(text);
 }

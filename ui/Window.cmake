@@ -8,6 +8,7 @@ add_library(discora_ui_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DisplayCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NameLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewPlayerDlg.cpp

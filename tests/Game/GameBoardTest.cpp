@@ -185,6 +185,28 @@ TEST(GameBoardTest, PositionTextRoundTripsAndRejectsMalformedText)
         EXPECT_FALSE(ParsePosition(text).has_value()) << "'" << text << "'";
 }
 
+// The digest is what users compare between copies and builds: pinned to the
+// FNV-1a of the position text, and changed by any one cell or the side to move.
+TEST(GameBoardTest, DigestIsStableAndTellsEveryCellAndTheSideApart)
+{
+    const GameBoard start = StartPosition(false);
+    EXPECT_EQ(BoardDigest(start), "47b76f5fdb7955f3");
+    EXPECT_EQ(BoardDigest(StartPosition(false)), BoardDigest(start));
+
+    GameBoard otherSide = start;
+    otherSide.sideToMove = WhiteSide;
+    EXPECT_NE(BoardDigest(otherSide), BoardDigest(start));
+    for (int index = 0; index < 64; ++index) {
+        for (const int32_t cell : {Empty, BlackDisc, WhiteDisc}) {
+            if (cell == start.cells[index])
+                continue;
+            GameBoard changed = start;
+            changed.cells[index] = cell;
+            EXPECT_NE(BoardDigest(changed), BoardDigest(start)) << index << " " << cell;
+        }
+    }
+}
+
 TEST(GameBoardTest, FullBoardHasNoMovesAndCountsBothColours)
 {
     GameBoard board;
