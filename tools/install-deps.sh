@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps python3 fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
   clang-14 appstream desktop-file-utils
-  at-spi2-core python3-pyatspi dbus-daemon xdotool
+  at-spi2-core python3-pyatspi dbus-daemon
 )
 
 missing=()
