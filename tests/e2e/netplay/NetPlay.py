@@ -94,7 +94,7 @@ def departure(rig, gone_is_host, freeze=False):
         wait_for(lambda: left.window_titled(NEW_GAME_WINDOW), limit + 5,
                  "the host to show the new-game window again")
     elapsed = time.monotonic() - started
-    wait_for(lambda: left.logged(rf"discora\.net: {gone.name} left"), 5,
+    wait_for(lambda: left.logged(rf"discora\.net: \"{gone.name}\" \(id \d+\) left"), 5,
              f"{left.name}'s network log to tell that {gone.name} left")
     how = "frozen" if freeze else "killed"
     if elapsed > limit:
