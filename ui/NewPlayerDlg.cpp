@@ -2,13 +2,9 @@
 
 #include "settings/PlayerData.h"
 #include "strings/WindowText.h"
+#include "ui/OneFieldDialog.h"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 CNewPlayerDlg::CNewPlayerDlg(CPlayerData& profile, QWidget* parent)
     : QDialog(parent), profile(profile), nameEdit(new QLineEdit)
@@ -17,22 +13,7 @@ CNewPlayerDlg::CNewPlayerDlg(CPlayerData& profile, QWidget* parent)
     nameEdit->setObjectName(QStringLiteral("control1052"));
     nameEdit->setMaxLength(12);
 
-    auto* form = new QFormLayout;
-    auto* label = new QLabel(WindowText(271));
-    label->setBuddy(nameEdit);
-    form->addRow(label, nameEdit);
-
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(WindowText(272), QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
-    buttons->addButton(WindowText(273), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CNewPlayerDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutOneFieldDialog(*this, WindowText(271), nameEdit);
 }
 
 void CNewPlayerDlg::accept()

@@ -2,13 +2,9 @@
 
 #include "settings/Opponent.h"
 #include "strings/WindowText.h"
+#include "ui/OneFieldDialog.h"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 // Keystrokes past the byte limit are refused; a paste is cut to what fits.
@@ -34,22 +30,7 @@ CSecondPlayerDlg::CSecondPlayerDlg(const std::string& current, QWidget* parent)
     nameEdit->selectAll();
     connect(nameEdit, &QLineEdit::textEdited, this, [this] { KeepWithinBytes(nameEdit); });
 
-    auto* form = new QFormLayout;
-    auto* label = new QLabel(WindowText(1806));
-    label->setBuddy(nameEdit);
-    form->addRow(label, nameEdit);
-
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(WindowText(272), QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
-    buttons->addButton(WindowText(273), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutOneFieldDialog(*this, WindowText(1806), nameEdit);
 }
 
 std::string CSecondPlayerDlg::Name() const

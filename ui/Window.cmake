@@ -12,6 +12,7 @@ add_library(discora_ui_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NameLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewPlayerDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OneFieldDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramGlobals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtMessageBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlg.cpp

@@ -3,6 +3,7 @@
 // program with --host) so that its memory is its own: the figure reported is
 // the growth of its resident memory while the spectators join.
 #include "net/session/SessionService.h"
+#include "tools/session-benchmark/BenchmarkHost.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -25,39 +26,14 @@ namespace {
 const QUuid BenchmarkApplication{"{3f0c2f6e-0d8e-4a57-b3a1-2b9d3c1e5a77}"};
 constexpr int Spectators = 100;
 
-SessionConfig LoopbackOnly()
-{
-    SessionConfig config;
-    config.hostPort = 0;
-    config.discoveryTargets = {"127.0.0.1:9"}; // nothing is searched for
-    return config;
-}
-
-long ResidentKiB(qint64 pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
 // The child: hosts, says its port, drains its own queue until told to stop.
 int RunHost(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     CSessionService host(LoopbackOnly());
-    host.InitializeConnection(CSessionService::TcpIpConnection(), 0);
-    DPSESSIONDESC2 desc;
-    desc.guidApplication = BenchmarkApplication;
-    desc.sessionName = "Benchmark";
     DPID id = 0;
-    if (host.Open(desc, DPOPEN_CREATE) != DP_OK ||
-        host.CreatePlayer(id, "Host", DPPLAYER_SERVERPLAYER) != DP_OK)
+    if (!OpenBenchmarkHost(host, BenchmarkApplication, "Benchmark", id))
         return 1;
-    std::printf("%u\n", host.HostPort());
-    std::fflush(stdout);
     QTimer drain;
     std::array<std::uint8_t, 256> buffer;
     QObject::connect(&drain, &QTimer::timeout, [&] {

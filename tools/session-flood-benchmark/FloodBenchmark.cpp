@@ -10,6 +10,7 @@
 #include "net/session/SessionService.h"
 #include "net/session/WireFormat.h"
 #include "net/session/WireIds.h"
+#include "tools/session-benchmark/BenchmarkHost.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,40 +32,15 @@ namespace {
 
 const QUuid FloodApplication{"{9a4f0c1e-2b7d-4e55-8c3a-6d1f0e2b4c99}"};
 
-SessionConfig LoopbackOnly()
-{
-    SessionConfig config;
-    config.hostPort = 0;
-    config.discoveryTargets = {"127.0.0.1:9"}; // nothing is searched for
-    return config;
-}
-
-long ResidentKiB(qint64 pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
 // The child: hosts, says its port, and drains its queue every millisecond as
 // the game's window does, answering every move with one of its own.
 int RunHost(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     CSessionService host(LoopbackOnly());
-    host.InitializeConnection(CSessionService::TcpIpConnection(), 0);
-    DPSESSIONDESC2 desc;
-    desc.guidApplication = FloodApplication;
-    desc.sessionName = "Flooded";
     DPID id = 0;
-    if (host.Open(desc, DPOPEN_CREATE) != DP_OK ||
-        host.CreatePlayer(id, "Host", DPPLAYER_SERVERPLAYER) != DP_OK)
+    if (!OpenBenchmarkHost(host, FloodApplication, "Flooded", id))
         return 1;
-    std::printf("%u\n", host.HostPort());
-    std::fflush(stdout);
     QTimer drain;
     std::vector<std::uint8_t> buffer(MaxMessageBytes + 64);
     QObject::connect(&drain, &QTimer::timeout, [&] {
