@@ -83,8 +83,7 @@ void CReversiDlg::ShowTurnText()
     std::string text;
     switch (game.GetStatusText(text)) {
     case Playing:
-        statusBar->SetText(1, QString::fromStdString(text).replace(
-                                  QStringLiteral("%s"), SideName(game.board.sideToMove)));
+        statusBar->SetNamedText(1, QString::fromStdString(text), SideName(game.board.sideToMove));
         break;
     case WhitePassed:
         statusBar->SetText(1, WindowText(290) + QString::fromStdString(text));
@@ -133,9 +132,8 @@ void CReversiDlg::SetUpNewGame()
     statsExcluded = false;
     blackClockText = whiteClockText = "00:00";
     PushDisplays();
-    // The computer playing itself keeps nothing to save or load.
-    EnableGameItem(ID_GAME_LOAD, !computerVsComputer);
-    EnableGameItem(ID_GAME_SAVE, !computerVsComputer);
+    EnableGameItem(ID_GAME_LOAD, true);
+    EnableGameItem(ID_GAME_SAVE, true);
 
     // Sides from a recording or from the host are kept to 0 or 1.
     if (replayActive)
@@ -214,15 +212,17 @@ void CReversiDlg::OnMove(int x, int y)
             if (ComputerToMove() || computerVsComputer)
                 game.RequestComputerMove();
             break;
+        // The game is over before the recording is offered: the clocks and
+        // the turn indicators stop while the player fills in the dialog.
         case Draw:
-            OfferRecording();
             ShowGameOver();
+            OfferRecording();
             HandleGameResult(BlackSide, true);
             break;
         case BlackWins:
         case WhiteWins:
-            OfferRecording();
             ShowGameOver();
+            OfferRecording();
             HandleGameResult(game.status == BlackWins ? BlackSide : WhiteSide, false);
             break;
         }
@@ -291,12 +291,6 @@ void CReversiDlg::ShowGameOver()
         ToggleComputerVsComputer();
 }
 
-void CReversiDlg::StopReplay()
-{
-    replayTimer->stop();
-    replayActive = false;
-}
-
 void CReversiDlg::ToggleComputerVsComputer()
 {
     StopReplay();
@@ -327,7 +321,7 @@ void CReversiDlg::OnBoardClick(QPoint point)
 {
     const QPoint inView = point - boardView->pos();
     if (replayActive) {
-        FinishReplay();
+        StopReplay();
         return;
     }
     if (gameOver || game.board.sideToMove != game.humanSide || computerVsComputer)
@@ -343,7 +337,7 @@ bool CReversiDlg::OnKeyDown(int key, bool keypad)
                          (keypad && (key == Qt::Key_0 || key == Qt::Key_Insert));
     if (playKey) {
         if (replayActive) {
-            FinishReplay();
+            StopReplay();
         } else if (!gameOver && game.board.sideToMove == game.humanSide && !computerVsComputer) {
             const Move square = boardView->Cursor().Get();
             PlayLocalMove(square.x, square.y);
@@ -370,7 +364,7 @@ bool CReversiDlg::OnKeyDown(int key, bool keypad)
     }
     // Every key the board takes stops a replay and does nothing else.
     if (replayActive) {
-        FinishReplay();
+        StopReplay();
         return true;
     }
     if (gameOver)
@@ -419,13 +413,22 @@ void CReversiDlg::OnTimer(int timerId)
 
 void CReversiDlg::LoadGame()
 {
-    // A loaded game replaces the board of a replay, so the replay ends first.
+    // F10 is a key like any other for a replay: it ends it, loaded or not.
     StopReplay();
+    const int remembered = game.searchDepth;
+    if (!::LoadGame(game, CurrentPlayerName)) {
+        // Nothing was loaded: the game goes on as it was, still counted or
+        // not, and the search the load stopped is asked for again.
+        if (!gameOver && (ComputerToMove() || computerVsComputer) && game.moveCount > 0 &&
+            !game.computerMoveReady.load(std::memory_order_acquire))
+            game.RequestComputerMove();
+        return;
+    }
+    // The player's own game is back: the computer stops playing itself.
+    if (computerVsComputer)
+        ToggleComputerVsComputer();
     statsExcluded = false;
     EnableGameItem(ID_GAME_SAVE, true);
-    const int remembered = game.searchDepth;
-    if (!::LoadGame(game, CurrentPlayerName))
-        return;
     const int loadedLevel = game.searchDepth;
     game.searchDepth = remembered;
 

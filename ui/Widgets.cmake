@@ -8,6 +8,7 @@ add_library(discora_ui_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DigitCells.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DigitClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DigitCounter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ElidedText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameStatusBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolkitTranslation.cpp

@@ -7,6 +7,7 @@ discora_add_test(NAME test_ui_window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTest.cpp ${CMAKE_CURRENT_LIST_DIR}/GameControllerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTestWindows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatusBarWindowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LongNamesTest.cpp
   LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 120)
@@ -27,6 +28,9 @@ discora_add_test(NAME test_ui_window_silent
 # replayed through the window.
 discora_add_test(NAME test_ui_recorded_game
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/RecordedGameTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordedGameEndTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SaveDemoLimitTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordedGameSupport.cpp
   LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 120)

@@ -3,6 +3,7 @@
 #include "net/NetLog.h"
 #include "net/NetSession.h"
 #include "ui/Artwork.h"
+#include "ui/ElidedText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,9 @@ CNewGameDlg::CNewGameDlg(CNetSession& netSession, std::function<void(int)> onFin
     setWindowIcon(ProgramIcon());
     row1Name->setObjectName(QStringLiteral("control1021"));
     row2Name->setObjectName(QStringLiteral("control1022"));
+    // Long names are cut in the middle, and told whole in the tool tip.
+    ElideInTheMiddle(row1Name);
+    ElideInTheMiddle(row2Name);
     row1Ready->setObjectName(QStringLiteral("control1019"));
     row2Ready->setObjectName(QStringLiteral("control1020"));
     status->setObjectName(QStringLiteral("control1023"));
