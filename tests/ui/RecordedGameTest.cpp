@@ -362,6 +362,9 @@ TEST(RecordedGame, ConnectingEndsTheReplayBeforeTheWizardOpens)
         fixture.UseFastBoard();
         CReversiDlg& window = fixture.Open();
         window.SetNetSession(std::make_unique<CNetSession>(LoopbackSessionConfig()));
+        // White, the player, is to move where the replay stops: no move of
+        // the computer comes either.
+        fixture.Choose(ID_COLOUR_WHITE);
         const auto file = fixture.home.Root() / "game.dcd";
         ASSERT_TRUE(WriteDemoFileAt(file, DemoOf(GameWithPasses)));
         WhenFileDialogOpens(file);
