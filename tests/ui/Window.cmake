@@ -48,3 +48,5 @@ discora_add_test(NAME test_ui_multiplayer_dialogs
   LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 60)
+# The window tests with several files each.
+discora_widgets_pch(test_ui_window test_ui_recorded_game TESTS)
