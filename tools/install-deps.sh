@@ -3,12 +3,17 @@
 # all there already; uses sudo when not run as root.
 set -euo pipefail
 
+# Besides the build, every program a test calls: xvfb-run and xauth (virtual
+# display), xwininfo (x11-utils, counts windows), python3 (picks free ports),
+# ip (iproute2, the network-namespace test), timeout (coreutils), appstreamcli
+# and desktop-file-validate (the desktop files' checks).
 packages=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libsqlite3-dev libopenal-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils x11-apps python3 fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+  xvfb xauth xdotool x11-utils x11-apps python3 iproute2 coreutils
+  fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
   clang-14 appstream desktop-file-utils
   at-spi2-core python3-pyatspi dbus-daemon
 )

@@ -87,8 +87,8 @@ void CReversiDlg::ShowTurnText()
     std::string text;
     switch (game.GetStatusText(text)) {
     case Playing:
-        statusBar->SetText(1, WindowText(IDS_WAITING_TO_MOVE)
-                                  .replace(QStringLiteral("%s"), SideName(game.board.sideToMove)));
+        statusBar->SetNamedText(1, WindowText(IDS_WAITING_TO_MOVE),
+                                SideName(game.board.sideToMove));
         break;
     case WhitePassed:
         statusBar->SetText(1, WindowText(290) + WindowText(IDS_NO_MOVE));
@@ -148,9 +148,8 @@ void CReversiDlg::SetUpNewGame()
     statsExcluded = false;
     blackClockText = whiteClockText = "00:00";
     PushDisplays();
-    // The computer playing itself keeps nothing to save or load.
-    EnableGameItem(ID_GAME_LOAD, !computerVsComputer);
-    EnableGameItem(ID_GAME_SAVE, !computerVsComputer);
+    EnableGameItem(ID_GAME_LOAD, true);
+    EnableGameItem(ID_GAME_SAVE, true);
 
     // Sides from a recording or from the host are kept to 0 or 1.
     if (replayActive)
@@ -247,15 +246,17 @@ void CReversiDlg::OnMove(int x, int y)
             if (ComputerToMove() || computerVsComputer)
                 game.RequestComputerMove();
             break;
+        // The game is over before the recording is offered: the clocks and
+        // the turn indicators stop while the player fills in the dialog.
         case Draw:
-            OfferRecording();
             ShowGameOver();
+            OfferRecording();
             HandleGameResult(BlackSide, true);
             break;
         case BlackWins:
         case WhiteWins:
-            OfferRecording();
             ShowGameOver();
+            OfferRecording();
             HandleGameResult(game.status == BlackWins ? BlackSide : WhiteSide, false);
             break;
         }
@@ -332,12 +333,6 @@ void CReversiDlg::ShowGameOver()
         ToggleComputerVsComputer();
 }
 
-void CReversiDlg::StopReplay()
-{
-    replayTimer->stop();
-    replayActive = false;
-}
-
 void CReversiDlg::ToggleComputerVsComputer()
 {
     StopReplay();
@@ -368,7 +363,7 @@ void CReversiDlg::OnBoardClick(QPoint point)
 {
     const QPoint inView = point - boardView->pos();
     if (replayActive) {
-        FinishReplay();
+        StopReplay();
         return;
     }
     int x = 0, y = 0;
@@ -379,7 +374,7 @@ void CReversiDlg::OnBoardClick(QPoint point)
 void CReversiDlg::OnSquareChosen(int x, int y)
 {
     if (replayActive) {
-        FinishReplay();
+        StopReplay();
         return;
     }
     if (gameOver || game.board.sideToMove != game.humanSide || computerVsComputer)
@@ -393,7 +388,7 @@ bool CReversiDlg::OnKeyDown(int key, bool keypad)
                          (keypad && (key == Qt::Key_0 || key == Qt::Key_Insert));
     if (playKey) {
         if (replayActive) {
-            FinishReplay();
+            StopReplay();
         } else if (!gameOver && game.board.sideToMove == game.humanSide && !computerVsComputer) {
             const Move square = boardView->Cursor().Get();
             PlayLocalMove(square.x, square.y);
@@ -420,7 +415,7 @@ bool CReversiDlg::OnKeyDown(int key, bool keypad)
     }
     // Every key the board takes stops a replay and does nothing else.
     if (replayActive) {
-        FinishReplay();
+        StopReplay();
         return true;
     }
     if (gameOver)
@@ -470,13 +465,22 @@ void CReversiDlg::OnTimer(int timerId)
 
 void CReversiDlg::LoadGame()
 {
-    // A loaded game replaces the board of a replay, so the replay ends first.
+    // F10 is a key like any other for a replay: it ends it, loaded or not.
     StopReplay();
+    const int remembered = game.searchDepth;
+    if (!::LoadGame(game, CurrentPlayerName)) {
+        // Nothing was loaded: the game goes on as it was, still counted or
+        // not, and the search the load stopped is asked for again.
+        if (!gameOver && (ComputerToMove() || computerVsComputer) && game.moveCount > 0 &&
+            !game.computerMoveReady.load(std::memory_order_acquire))
+            game.RequestComputerMove();
+        return;
+    }
+    // The player's own game is back: the computer stops playing itself.
+    if (computerVsComputer)
+        ToggleComputerVsComputer();
     statsExcluded = false;
     EnableGameItem(ID_GAME_SAVE, true);
-    const int remembered = game.searchDepth;
-    if (!::LoadGame(game, CurrentPlayerName))
-        return;
     DropHint();
     lastPlayed = Move{-1, -1};
     const int loadedLevel = game.searchDepth;

@@ -1,6 +1,7 @@
 #include "ui/GameStatusBar.h"
 
 #include "ui/Artwork.h"
+#include "ui/ElidedText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -16,7 +17,10 @@ constexpr int IconSize = 16;
 constexpr int TextPixels = 11;
 // How far a text may be narrowed, then shrunk, before it is cut.
 constexpr int NarrowestStretch = 70;
-constexpr int SmallestPixels = 9;
+// Two pixels below the bar's own size is still read without effort.
+constexpr int SmallestPixels = TextPixels - 2;
+// Where SetNamedText puts the name.
+const QString NamePlace = QStringLiteral("%s");
 // The usual accessibility rule for body text.
 constexpr double MinimumContrast = 4.5;
 
@@ -133,8 +137,9 @@ QFont CGameStatusBar::PartFont(int part) const
 
 void CGameStatusBar::FitText(int part)
 {
-    QLabel* label = parts[static_cast<size_t>(part)];
-    const QString text = label->text();
+    const auto index = static_cast<size_t>(part);
+    QLabel* label = parts[index];
+    const QString& text = texts[index];
     const int room = TextRoom(part);
     QFont font = baseFont;
     const auto tooWide = [&] { return QFontMetrics(font).horizontalAdvance(text) > room; };
@@ -144,26 +149,58 @@ void CGameStatusBar::FitText(int part)
     for (int pixels = TextPixels - 1; !text.isEmpty() && tooWide() && pixels >= SmallestPixels;
          --pixels)
         font.setPixelSize(pixels);
+    // Smaller than that is hard to read: a name in the text gives way instead,
+    // cut in the middle, and the tool tip tells it whole.
+    QString shown = text;
+    if (tooWide() && !names[index].isEmpty()) {
+        const QFontMetrics metrics(font);
+        const int around = metrics.horizontalAdvance(QString(formats[index]).remove(NamePlace));
+        shown = QString(formats[index])
+                    .replace(NamePlace, ElideMiddle(metrics, names[index], room - around));
+    }
     label->setFont(font);
+    label->setText(shown);
+    label->setToolTip(shown != text ? text : tips[index]);
 }
 
 void CGameStatusBar::SetText(int part, const QString& text)
 {
     if (part >= 0 && part < PartCount) {
-        parts[static_cast<size_t>(part)]->setText(text);
+        const auto index = static_cast<size_t>(part);
+        texts[index] = text;
+        formats[index].clear();
+        names[index].clear();
+        FitText(part);
+    }
+}
+
+void CGameStatusBar::SetNamedText(int part, const QString& format, const QString& name)
+{
+    if (part >= 0 && part < PartCount) {
+        const auto index = static_cast<size_t>(part);
+        texts[index] = QString(format).replace(NamePlace, name);
+        formats[index] = format;
+        names[index] = name;
         FitText(part);
     }
 }
 
 QString CGameStatusBar::Text(int part) const
 {
+    return part >= 0 && part < PartCount ? texts[static_cast<size_t>(part)] : QString();
+}
+
+QString CGameStatusBar::ShownText(int part) const
+{
     return part >= 0 && part < PartCount ? parts[static_cast<size_t>(part)]->text() : QString();
 }
 
 void CGameStatusBar::SetTipText(int part, const QString& text)
 {
-    if (part >= 0 && part < PartCount)
-        parts[static_cast<size_t>(part)]->setToolTip(text);
+    if (part >= 0 && part < PartCount) {
+        tips[static_cast<size_t>(part)] = text;
+        FitText(part);
+    }
 }
 
 QString CGameStatusBar::TipText(int part) const

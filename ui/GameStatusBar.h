@@ -10,7 +10,8 @@ class QLabel;
 // The bar at the bottom of the main window: state of play, turn and move
 // texts, skill level, and an icon of the colour this program plays. It draws
 // dark text on the desktop's face colour whatever the window behind it shows,
-// and narrows a text's font until the text fits its part.
+// and narrows a text's font until the text fits its part; a name that still
+// does not fit is cut in the middle and shown whole as the part's tool tip.
 class CGameStatusBar : public QStatusBar
 {
     Q_OBJECT
@@ -24,7 +25,12 @@ public:
     void SetParts(const std::array<int, PartCount>& rightEdges);
     QRect PartRect(int part) const;
     void SetText(int part, const QString& text);
+    // A text with a name in place of its "%s": when the text does not fit
+    // at the smallest readable size, the name is cut in the middle.
+    void SetNamedText(int part, const QString& format, const QString& name);
+    // The whole text, and the text as it is shown.
     QString Text(int part) const;
+    QString ShownText(int part) const;
     void SetTipText(int part, const QString& text);
     QString TipText(int part) const;
     // The font a part's text is drawn in, and the width its text may take.
@@ -52,6 +58,10 @@ private:
 
     QFont baseFont;
     std::array<QLabel*, PartCount> parts{};
+    std::array<QString, PartCount> texts;
+    std::array<QString, PartCount> formats;
+    std::array<QString, PartCount> names;
+    std::array<QString, PartCount> tips;
     std::array<int, PartCount> rightEdges{};
     std::function<bool()> spectatorCheck;
     int colour = 0;

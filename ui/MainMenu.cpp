@@ -5,9 +5,29 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QProxyStyle>
+
+namespace {
+// The window's style, with the separator of a menu bar right-aligning the
+// popups after it.
+class CRightAlignedHelpStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DrawMenuBarSeparator)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
 
 CMainMenu::CMainMenu(int menuId, QWidget* parent) : QMenuBar(parent), menuId(menuId)
 {
+    auto* style = new CRightAlignedHelpStyle;
+    style->setParent(this);
+    setStyle(style);
     switch (menuId) {
     case IDR_MENU_JOINED:
         BuildJoined();
@@ -21,9 +41,9 @@ CMainMenu::CMainMenu(int menuId, QWidget* parent) : QMenuBar(parent), menuId(men
     }
 }
 
-QMenu* CMainMenu::AddPopup(QMenuBar* bar, int textId)
+QMenu* CMainMenu::AddPopup(int textId)
 {
-    QMenu* popup = bar->addMenu(WindowText(textId));
+    QMenu* popup = addMenu(WindowText(textId));
     popups.append(popup);
     return popup;
 }
@@ -59,19 +79,20 @@ void CMainMenu::AddColourPopup(QMenu* options)
 
 void CMainMenu::AddHelp()
 {
-    // The Help popup is right-justified: a small bar of its own in the corner.
-    helpBar = new QMenuBar(this);
-    QMenu* help = AddPopup(helpBar, 250);
+    // Help sits at the right-hand end of the same bar, so that the arrow keys
+    // reach it from the other menus: a separator in a menu bar right-aligns
+    // what follows it where the style allows that.
+    addSeparator();
+    QMenu* help = AddPopup(250);
     AddItem(help, ID_HELP_CONTENTS, 251, false);
     help->addSeparator();
     AddItem(help, ID_HELP_CREDITS, 252, false);
     AddItem(help, ID_APP_ABOUT, 253, false);
-    setCornerWidget(helpBar, Qt::TopRightCorner);
 }
 
 void CMainMenu::BuildSingle()
 {
-    QMenu* game = AddPopup(this, 200);
+    QMenu* game = AddPopup(200);
     AddItem(game, ID_GAME_NEW, 201, false);
     game->addSeparator();
     AddItem(game, ID_GAME_SAVE, 202, false);
@@ -88,7 +109,7 @@ void CMainMenu::BuildSingle()
     game->addSeparator();
     AddItem(game, ID_GAME_EXIT, 207, false);
 
-    QMenu* options = AddPopup(this, 210);
+    QMenu* options = AddPopup(210);
     AddOptionsStart(options);
     options->addSeparator();
     QMenu* skill = options->addMenu(WindowText(214));
@@ -107,7 +128,7 @@ void CMainMenu::BuildSingle()
     options->addSeparator();
     AddItem(options, ID_OPTION_PREFERENCES, 232, false);
 
-    QMenu* multiplayer = AddPopup(this, 240);
+    QMenu* multiplayer = AddPopup(240);
     AddItem(multiplayer, ID_MULTI_START, 241, false);
     multiplayer->addSeparator();
     AddItem(multiplayer, ID_MULTI_CHAT, 242, false);
@@ -117,16 +138,16 @@ void CMainMenu::BuildSingle()
 
 void CMainMenu::BuildJoined()
 {
-    QMenu* game = AddPopup(this, 200);
+    QMenu* game = AddPopup(200);
     AddItem(game, ID_GAME_STATISTICS, 208, false);
     game->addSeparator();
     AddItem(game, ID_GAME_EXIT, 207, false);
 
-    QMenu* options = AddPopup(this, 210);
+    QMenu* options = AddPopup(210);
     AddOptionsStart(options);
     options->addSeparator();
 
-    QMenu* multiplayer = AddPopup(this, 240);
+    QMenu* multiplayer = AddPopup(240);
     AddItem(multiplayer, ID_MULTI_DISCONNECT, 243, false);
     multiplayer->addSeparator();
     AddItem(multiplayer, ID_MULTI_CHAT, 242, false);
@@ -136,21 +157,21 @@ void CMainMenu::BuildJoined()
 
 void CMainMenu::BuildHost()
 {
-    QMenu* game = AddPopup(this, 200);
+    QMenu* game = AddPopup(200);
     AddItem(game, ID_GAME_NEW, 201, false);
     game->addSeparator();
     AddItem(game, ID_GAME_STATISTICS, 208, false);
     game->addSeparator();
     AddItem(game, ID_GAME_EXIT, 207, false);
 
-    QMenu* options = AddPopup(this, 210);
+    QMenu* options = AddPopup(210);
     AddOptionsStart(options);
     options->addSeparator();
     AddColourPopup(options);
     options->addSeparator();
     AddItem(options, ID_OPTION_ALTSTART, 231, true);
 
-    QMenu* multiplayer = AddPopup(this, 240);
+    QMenu* multiplayer = AddPopup(240);
     AddItem(multiplayer, ID_MULTI_DISCONNECT, 243, false);
     multiplayer->addSeparator();
     AddItem(multiplayer, ID_MULTI_CHAT, 242, false);

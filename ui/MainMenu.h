@@ -10,7 +10,7 @@ class QMenu;
 
 // One of the main window's three menu bars, built with every item text,
 // separator and initial check mark. Items are found by command id; the Help
-// popup sits at the right-hand end.
+// popup sits at the right-hand end of the same bar.
 class CMainMenu : public QMenuBar
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ signals:
     void CommandChosen(int commandId);
 
 private:
-    QMenu* AddPopup(QMenuBar* bar, int textId);
+    QMenu* AddPopup(int textId);
     void AddItem(QMenu* popup, int commandId, int textId, bool checkable, bool checked = false);
     void BuildSingle();
     void BuildJoined();
@@ -41,7 +41,6 @@ private:
     void AddHelp();
 
     int menuId;
-    QMenuBar* helpBar = nullptr;
     QList<QMenu*> popups;
     std::map<int, QAction*> items;
 };

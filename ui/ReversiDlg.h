@@ -247,7 +247,7 @@ private:
     void OnRecordNextGame();
     void OnReplayRecordedGame();
     void StepReplay();
-    void FinishReplay();
+    void StopReplay();
 
     // Multiplayer (ReversiDlgMultiplayer.cpp, ReversiDlgNetwork.cpp).
     void StartMultiplayerGame();
@@ -271,7 +271,6 @@ private:
     void OfferRecording();
     void PlayTurnIndicator(int side);
     void StopTurnIndicators();
-    void StopReplay();
     void RefreshClockTexts();
     bool ComputerToMove() const;
     QString SideName(int side) const;

@@ -37,7 +37,6 @@ void CReversiDlg::OnReplayRecordedGame()
             replayTimer->start(ReplayPeriodMs);
         return;
     }
-    StopReplay();
     // The file moves both sides; the computer playing itself would too.
     if (computerVsComputer)
         ToggleComputerVsComputer();
@@ -45,6 +44,7 @@ void CReversiDlg::OnReplayRecordedGame()
         StartNewGame();
         return;
     }
+    // A replay under way gives way to this one: its board is already gone.
     replayActive = true;
     SetUpNewGame();
     // A replayed game is not the player's: nothing is counted, nothing offered.
@@ -62,29 +62,32 @@ void CReversiDlg::StepReplay()
     DemoRecord& record = game.demoRecord;
     const int index = record.playbackIndex;
     if (index < 0 || index >= record.moveCount || index >= DemoRecordMoves) {
-        FinishReplay();
+        StopReplay();
         return;
     }
     const Move move = record.moves[static_cast<size_t>(index)];
     // The file was checked when it was loaded; a board changed since then
     // ends the replay rather than play a move that does not fit it.
     if (!game.IsLegal(move.x, move.y)) {
-        FinishReplay();
+        StopReplay();
         return;
     }
     OnMove(move.x, move.y);
     ++record.playbackIndex;
     if (record.playbackIndex >= record.moveCount)
-        FinishReplay();
+        StopReplay();
 }
 
-// The replay ends, by its last move or by the player: a game that is not over
-// goes on from here, and the computer takes its turn if it has it.
-void CReversiDlg::FinishReplay()
+// The one way a replay ends, whoever ends it: its last move, a click, a key,
+// undo, a connect, a load or a new game. The game goes on from the position
+// reached, and the computer takes its turn if it has it; whoever replaces the
+// board next cancels that search with the old board.
+void CReversiDlg::StopReplay()
 {
+    replayTimer->stop();
     if (!replayActive)
         return;
-    StopReplay();
+    replayActive = false;
     if (!gameOver && ComputerToMove() && game.moveCount > 0)
         game.RequestComputerMove();
 }

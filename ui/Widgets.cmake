@@ -10,6 +10,7 @@ add_library(discora_ui_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DigitCells.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DigitClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DigitCounter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ElidedText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameStatusBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HintMarker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MoveAnnouncer.cpp

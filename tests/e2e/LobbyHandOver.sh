@@ -7,7 +7,12 @@
 set -euo pipefail
 lobby=$1
 
-command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 0; }
+# A missing tool is a broken set-up, said at once: tools/install-deps.sh
+# installs every one (it would otherwise look like a window that never came).
+for tool in xvfb-run:xvfb xwininfo:x11-utils python3:python3; do
+    command -v "${tool%%:*}" >/dev/null ||
+        { echo "FAILED: ${tool%%:*} is missing (package ${tool#*:}; tools/install-deps.sh installs it)" >&2; exit 1; }
+done
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run
@@ -25,7 +30,9 @@ export DISCORA_PORT=$port DISCORA_DISCOVERY_PORT=$discovery DISCORA_DISCOVERY_TA
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -u
     lobby=$1 port=$2 logs=$3
-    windows() { xwininfo -root -tree 2>/dev/null | grep -c "\"New multiplayer game\"" || true; }
+    # grep -c says 0 with status 1 when there is no such window yet; a failing
+    # xwininfo says why on standard error.
+    windows() { xwininfo -root -tree | grep -c "\"New multiplayer game\"" || true; }
     facing() { grep -qs "new-game window: Anna and Bert" "$logs/host.log" &&
                grep -qs "new-game window: Anna and Bert" "$logs/guest.log"; }
     host=$("$lobby" start --output "$logs/host.log" --lobby-create --session-name "Friday" \

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +83,62 @@ TEST(DemoTool, ShowsControlCharactersOfAFileAsQuestionMarks)
                                                                    "Credits:  tab?here\n"
                                                                    "Comment:  one\n"
                                                                    "          two??[2J\n");
+
+    // The C1 controls too, such as the one-character CSI (U+009B); the
+    // letters beside them, "é" and "ÿ" included, stay.
+    demo.title = "\xC2\x9B"
+                 "2J\xC2\x80\xC2\x9F\xC3\xA9\xC3\xBF";
+    const DemoFileBytes c1 = EncodeDemoFile(demo);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c1.data()), static_cast<std::streamsize>(c1.size()));
+    const ToolRun c1Shown = RunTool("show " + Quoted(file));
+    EXPECT_EQ(c1Shown.output.substr(0, c1Shown.output.find('\n')),
+              "Title:    ?2J??\xC3\xA9\xC3\xBF");
+}
+
+TEST(DemoTool, SaysWhatWentWrong)
+{
+    TempHome home;
+    const auto good = home.Root() / "good.dcd";
+    ASSERT_EQ(RunTool("make d3c5 > " + Quoted(good)).status, 0);
+    const auto folder = home.Root() / "folder.dcd";
+    std::filesystem::create_directory(folder);
+    const auto missing = home.Root() / "missing.dcd";
+    struct Case
+    {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"show " + Quoted(missing) + " 2>&1", 1,
+         "discora-demo: cannot read " + missing.string() + ": no such file\n"},
+        {"show " + Quoted(folder) + " 2>&1", 1,
+         "discora-demo: cannot read " + folder.string() + ": it is a folder\n"},
+        {"show /dev/null 2>&1", 1,
+         "discora-demo: cannot read /dev/null: it is not a regular file\n"},
+        {"show " + Quoted(good) + " 2>&1 >/dev/full", 1,
+         "discora-demo: cannot write the output: No space left on device\n"},
+        {"make d3c5 2>&1 >/dev/full", 1,
+         "discora-demo: cannot write the output: No space left on device\n"},
+        {"make d3 c5 2>&1 >/dev/null", 2,
+         "discora-demo: the moves are one argument; quote a list with blanks in it, as in "
+         "\"d3 c5\"\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_EQ(run.output, c.message) << c.arguments;
+    }
+
+    // Whoever may read every file cannot see this one refused.
+    if (::geteuid() == 0)
+        return;
+    const auto locked = home.Root() / "locked.dcd";
+    std::filesystem::copy_file(good, locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const ToolRun run = RunTool("show " + Quoted(locked) + " 2>&1");
+    EXPECT_EQ(run.output, "discora-demo: cannot read " + locked.string() + ": Permission denied\n");
 }
 
 TEST(DemoTool, RefusesWhatTheGameRefuses)

@@ -272,6 +272,33 @@ TEST(GameController, SaveThenPlayOnThenLoadReturnsToTheSavedGame)
     EXPECT_EQ(window.CounterText(BlackSide).toInt(), window.Game().blackCount);
 }
 
+// A demo game starts with Load and Save offered, as every new game does; a
+// game loaded then is the player's again, and the computer stops playing
+// itself.
+TEST(GameController, ADemoStartOffersLoadAndSaveAndALoadEndsTheDemo)
+{
+    WindowFixture fixture;
+    fixture.UseFastBoard();
+    CReversiDlg& window = fixture.Open();
+    fixture.StartGameAsBlack();
+    fixture.Press(Qt::Key_F9);
+    const GameBoard saved = window.Game().board;
+
+    fixture.Choose(ID_GAME_DEMO);
+    ASSERT_EQ(fixture.Status(0), "Playing demo (Com vs. Com)");
+    EXPECT_TRUE(fixture.Item(ID_GAME_LOAD)->isEnabled());
+    EXPECT_TRUE(fixture.Item(ID_GAME_SAVE)->isEnabled());
+
+    fixture.Press(Qt::Key_F10);
+    EXPECT_FALSE(fixture.Checked(ID_GAME_DEMO));
+    EXPECT_EQ(fixture.Status(0), "Playing reversi");
+    EXPECT_EQ(window.Game().board, saved);
+    // The demo's search, stopped by the load, plays nothing into this game.
+    window.OnTimer(TIMER_COMPUTER_MOVE);
+    EXPECT_EQ(window.Game().board, saved);
+    EXPECT_TRUE(fixture.PlayerToMove());
+}
+
 TEST(GameController, SaveWithoutAGameInProgressStoresNothing)
 {
     WindowFixture fixture;

@@ -1,6 +1,7 @@
 // Recorded games through the real window: the save dialog and its checks, the
 // question before a replay, refused files, and a game recorded, saved,
 // loaded and replayed to the same end.
+#include "RecordedGameSupport.h"
 #include "WindowTestSupport.h"
 
 #include "../extras/ModalHelper.h"
@@ -24,100 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr const char* FailedToLoad = "Failed to load demo.";
-
-// 60 moves with passes on the way; Black 38, White 26.
-constexpr const char* GameWithPasses =
-    "f5f4f3f6d3f2g4c6e6h4h3h5g7d6e3c5c3b3c4g6g1d2c2h2a2b5h7h6g2f8b7"
-    "b4a5g3e2a3h1b6a6b8b2e7g8c1a1d7e8f7e1h8b1d1a7f1g5d8a4c8c7a8";
-
-DemoFile DemoOf(std::string_view moves, const std::string& title = "Passes")
-{
-    DemoFile demo;
-    demo.title = title;
-    demo.credits = "C";
-    demo.comment = "X";
-    for (std::size_t i = 0; i + 1 < moves.size(); i += 2)
-        demo.record.moves[static_cast<std::size_t>(demo.record.moveCount++)] =
-            Move{moves[i] - 'a', moves[i + 1] - '1'};
-    return demo;
-}
-
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-// Answers the next file dialog with `path`, as a player picking that file.
-void WhenFileDialogOpens(const std::filesystem::path& path, QString* startedAt = nullptr)
-{
-    WhenModalOpens([path, startedAt](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        if (startedAt)
-            *startedAt = dialog->directory().absolutePath() + "|" + dialog->selectedNameFilter();
-        dialog->selectFile(QString::fromStdString(path.string()));
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-}
-
-struct SaveAnswer
-{
-    QString title;
-    QString comment;
-    QString credits;
-    std::filesystem::path path;
-};
-
-// Fills "Save recorded game" as soon as it opens and presses OK.
-void WhenSaveDialogOpens(const SaveAnswer& answer)
-{
-    WhenModalOpens([answer](QWidget* modal) {
-        auto* dialog = qobject_cast<CSaveDemoDlg*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit*>("control1031")->setText(answer.title);
-        dialog->findChild<QPlainTextEdit*>("control1019")->setPlainText(answer.comment);
-        dialog->findChild<QLineEdit*>("control1029")->setText(answer.credits);
-        dialog->findChild<QLineEdit*>("control1028")
-            ->setText(QString::fromStdString(answer.path.string()));
-        dialog->accept();
-    });
-}
-
-// Plays the computer's moves as soon as they are ready, without waiting for
-// the 200 ms hand-over.
-bool PlayComputerUntilOver(WindowFixture& fixture)
-{
-    CReversiDlg& window = fixture.Window();
-    for (int moves = 0; moves < 70; ++moves) {
-        if (!fixture.WaitFor(
-                [&] { return fixture.GameIsOver() || window.Game().computerMoveReady.load(); }))
-            return false;
-        if (fixture.GameIsOver())
-            return true;
-        window.OnTimer(TIMER_COMPUTER_MOVE);
-    }
-    return fixture.GameIsOver();
-}
-
-void ReplayToTheEnd(CReversiDlg& window)
-{
-    for (int step = 0; step < 64 && window.IsReplaying(); ++step)
-        window.OnTimer(TIMER_REPLAY);
-}
 
 TEST(RecordedGame, TheQuestionNamesTheFileAsWritten)
 {
@@ -450,6 +362,9 @@ TEST(RecordedGame, ConnectingEndsTheReplayBeforeTheWizardOpens)
         fixture.UseFastBoard();
         CReversiDlg& window = fixture.Open();
         window.SetNetSession(std::make_unique<CNetSession>(LoopbackSessionConfig()));
+        // White, the player, is to move where the replay stops: no move of
+        // the computer comes either.
+        fixture.Choose(ID_COLOUR_WHITE);
         const auto file = fixture.home.Root() / "game.dcd";
         ASSERT_TRUE(WriteDemoFileAt(file, DemoOf(GameWithPasses)));
         WhenFileDialogOpens(file);

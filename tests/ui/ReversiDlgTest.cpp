@@ -165,6 +165,18 @@ TEST(ReversiDlg, AfterABareAltTheMenuBarTakesArrowsAndEnter)
     EXPECT_EQ(bar->activeAction(), popups[1]->menuAction());
     fixture.Press(Qt::Key_Left);
     EXPECT_EQ(bar->activeAction(), popups[0]->menuAction());
+    // Help is one of the bar's menus: the arrows reach it both ways round.
+    fixture.Press(Qt::Key_Left);
+    EXPECT_EQ(bar->activeAction(), popups[3]->menuAction());
+    fixture.Press(Qt::Key_Left);
+    EXPECT_EQ(bar->activeAction(), popups[2]->menuAction());
+    fixture.Press(Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), popups[3]->menuAction());
+    fixture.Press(Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), popups[0]->menuAction());
+    // It keeps its place at the right-hand end.
+    EXPECT_GT(bar->actionGeometry(popups[3]->menuAction()).left(),
+              bar->actionGeometry(popups[2]->menuAction()).right() + 20);
     EXPECT_EQ(cursor.Get(), cursorBefore);
     EXPECT_TRUE(cursor.IsIdle()) << "the board's cursor did not move";
 

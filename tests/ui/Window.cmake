@@ -7,7 +7,7 @@ discora_add_test(NAME test_ui_window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTest.cpp ${CMAKE_CURRENT_LIST_DIR}/GameControllerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTestWindows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatusBarWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/HintWindowTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TwoPlayersWindowTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TwoPlayersWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LongNamesTest.cpp
   LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 120)
@@ -28,6 +28,9 @@ discora_add_test(NAME test_ui_window_silent
 # replayed through the window.
 discora_add_test(NAME test_ui_recorded_game
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/RecordedGameTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordedGameEndTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SaveDemoLimitTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordedGameSupport.cpp
   LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 120)
@@ -62,3 +65,5 @@ discora_add_test(NAME test_ui_multiplayer_dialogs
   LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 60)
+# The window tests with several files each.
+discora_widgets_pch(test_ui_window test_ui_recorded_game TESTS)

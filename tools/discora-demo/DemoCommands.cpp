@@ -5,9 +5,14 @@
 #include "record/DemoFileIo.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <system_error>
+#include <unistd.h>
 
 namespace DemoCommands {
 
@@ -37,19 +42,47 @@ std::string LowerSquare(Move move)
 }
 
 // Texts of a file are shown on a terminal: control characters, which could
-// move the cursor or recolour the screen, are shown as '?'. `keepLines`
-// keeps the comment's line breaks.
+// move the cursor or recolour the screen, are shown as '?' - the C0 ones,
+// DEL, and the C1 ones (U+0080 to U+009F, such as the one-character CSI).
+// The texts are UTF-8 once read. `keepLines` keeps the comment's line breaks.
 std::string Printable(std::string_view text, bool keepLines)
 {
     std::string out;
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && !(keepLines && c == '\n')) || byte == 0x7F)
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c1) {
             out += '?';
-        else
+            ++i;
+        } else if ((byte < 0x20 && !(keepLines && c == '\n')) || byte == 0x7F) {
+            out += '?';
+        } else {
             out += c;
+        }
     }
     return out;
+}
+
+// Why a file could not be read, as a user can act on it.
+std::string ReadFailure(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return "no such file";
+    if (std::filesystem::is_directory(status))
+        return "it is a folder";
+    if (status.type() != std::filesystem::file_type::unknown &&
+        !std::filesystem::is_regular_file(status))
+        return "it is not a regular file";
+    if (::access(path.c_str(), R_OK) != 0)
+        return std::strerror(errno);
+    if (error)
+        return error.message();
+    return "it could not be read whole";
 }
 
 // A move list in the notation players exchange games in: squares one after
@@ -102,7 +135,7 @@ int Show(const std::string& path, std::ostream& out, std::ostream& err)
 {
     const std::optional<DemoReadResult> read = ReadDemoFileAt(path);
     if (!read) {
-        err << "discora-demo: cannot read " << path << "\n";
+        err << "discora-demo: cannot read " << path << ": " << ReadFailure(path) << "\n";
         return 1;
     }
     if (!read->check.ok()) {
@@ -163,7 +196,12 @@ int Make(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             }
             continue;
         }
-        if (arg.starts_with("--") || haveMoves) {
+        if (haveMoves && !arg.starts_with("--")) {
+            err << "discora-demo: the moves are one argument; quote a list with blanks in it, "
+                   "as in \"d3 c5\"\n";
+            return 2;
+        }
+        if (arg.starts_with("--")) {
             err << Usage;
             return 2;
         }

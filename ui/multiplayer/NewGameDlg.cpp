@@ -5,6 +5,7 @@
 #include "strings/MultiplayerTexts.h"
 #include "strings/WindowText.h"
 #include "ui/Artwork.h"
+#include "ui/ElidedText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,9 @@ CNewGameDlg::CNewGameDlg(CNetSession& netSession, std::function<void(int)> onFin
     setWindowIcon(ProgramIcon());
     row1Name->setObjectName(QStringLiteral("control1021"));
     row2Name->setObjectName(QStringLiteral("control1022"));
+    // Long names are cut in the middle, and told whole in the tool tip.
+    ElideInTheMiddle(row1Name);
+    ElideInTheMiddle(row2Name);
     row1Ready->setObjectName(QStringLiteral("control1019"));
     row2Ready->setObjectName(QStringLiteral("control1020"));
     status->setObjectName(QStringLiteral("control1023"));

@@ -44,6 +44,26 @@ std::string BoardName(const std::string& fileName)
 
 } // namespace
 
+int CurrentBoardRow(const std::vector<std::string>& names, const std::string& current)
+{
+    if (current.empty() || names.empty())
+        return -1;
+    // The board of that very name first: a longer name that begins the same
+    // must not take its place.
+    for (std::size_t row = 0; row < names.size(); ++row)
+        if (EqualNoCase(names[row], current))
+            return static_cast<int>(row);
+    // Otherwise the first name it begins, searched from the second entry
+    // round to the first, as list boxes search.
+    const QString prefix = QString::fromStdString(current);
+    for (std::size_t step = 1; step <= names.size(); ++step) {
+        const std::size_t row = step % names.size();
+        if (QString::fromStdString(names[row]).startsWith(prefix, Qt::CaseInsensitive))
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
 std::vector<std::string> ListBoardNames()
 {
     std::vector<std::string> names;
@@ -119,12 +139,12 @@ void CBackgroundProp::Reload()
     // Filling the list is not a choice of the user.
     const QSignalBlocker quiet(boards);
     boards->clear();
-    const std::string current = BoardName(boardFileName);
-    for (const std::string& name : ListBoardNames()) {
-        auto* item = new QListWidgetItem(QString::fromStdString(name), boards);
-        if (!current.empty() && EqualNoCase(name, current))
-            boards->setCurrentItem(item);
-    }
+    const std::vector<std::string> names = ListBoardNames();
+    for (const std::string& name : names)
+        new QListWidgetItem(QString::fromStdString(name), boards);
+    const int chosen = CurrentBoardRow(names, BoardName(boardFileName));
+    if (chosen >= 0)
+        boards->setCurrentRow(chosen);
     ShowPreview(boardFileName);
 }
 

@@ -16,6 +16,11 @@ class QListWidgetItem;
 // (names compare without regard to case), sorted without regard to case.
 std::vector<std::string> ListBoardNames();
 
+// The row of `names` to select for the board called `current` (its file name
+// without ".bmp"): the board of that name, else the first whose name begins
+// with it, searched from the second row round to the first; -1 for none.
+int CurrentBoardRow(const std::vector<std::string>& names, const std::string& current);
+
 // "Board": the list of boards with a preview of the chosen tile. A double
 // click takes the board at once, even if the sheet is then cancelled.
 class CBackgroundProp : public CPropertyPage

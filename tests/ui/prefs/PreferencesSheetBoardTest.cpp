@@ -77,6 +77,41 @@ TEST_F(BoardPageTest, TheUsersOwnBoardsAreListedTooOnceAndWithoutRegardToCase)
     EXPECT_EQ(PreviewSize(), QSize(36, 36));
 }
 
+// A stored board that is gone selects the first board its name begins; the
+// board of that very name always comes first.
+TEST_F(BoardPageTest, TheStoredBoardIsFoundByTheStartOfItsName)
+{
+    struct Case
+    {
+        std::vector<const char*> tiles;
+        const char* stored;
+        QString selected;
+    };
+    const std::vector<Case> cases = {
+        {{"Default", "Wood"}, "Wo.bmp", "Wood"},
+        {{"Default", "Woodland"}, "Wood.bmp", "Woodland"},
+        {{"Default", "Wood"}, "wOOD.bmp", "Wood"},
+        {{"Wo", "Wood"}, "Wo.bmp", "Wo"},
+        {{"Default", "Wood"}, "Marble.bmp", ""},
+    };
+    ShowPage(2);
+    auto* page = Sheet().findChild<CBackgroundProp*>();
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::filesystem::remove_all(Boards());
+        std::filesystem::create_directories(Boards());
+        for (const char* tile : c.tiles)
+            MakeTile(Boards() / (std::string(tile) + ".bmp"), 30, 30);
+        boardFileName = c.stored;
+        page->Reload();
+        EXPECT_EQ(Selected(), c.selected);
+    }
+    // OK takes the board selected.
+    Sheet().accept();
+    EXPECT_EQ(boardFileName, "Marble.bmp");
+}
+
 TEST_F(BoardPageTest, ANameWithDotsKeepsThemAndIsTakenWhole)
 {
     MakeTile(Boards() / "my.board.bmp", 30, 30);
@@ -146,17 +181,6 @@ TEST_F(BoardPageTest, AnUnreadableTileShowsNoPreviewButCanStillBeChosen)
     }
     Sheet().accept();
     EXPECT_EQ(boardFileName, "Huge.bmp");
-}
-
-TEST_F(BoardPageTest, ANameThatOnlyBeginsLikeTheBoardIsNotSelected)
-{
-    MakeTile(Boards() / "Default.bmp", 33, 33);
-    MakeTile(Boards() / "Woodland.bmp", 40, 40);
-    boardFileName = "Wood.bmp";
-    ShowPage(2);
-    EXPECT_EQ(Selected(), "");
-    Sheet().accept();
-    EXPECT_EQ(boardFileName, "Wood.bmp");
 }
 
 TEST_F(BoardPageTest, PreferencesCommandTellsWhetherTheBoardChanged)
