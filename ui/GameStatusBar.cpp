@@ -1,5 +1,6 @@
 #include "ui/GameStatusBar.h"
 
+#include "strings/WindowText.h"
 #include "ui/Artwork.h"
 #include "ui/ElidedText.h"
 
@@ -218,4 +219,8 @@ void CGameStatusBar::SetColourIcon(int newColour)
         shownIcon = colour == 0 ? IconBlack : IconWhite;
     parts[IconPart]->setPixmap(
         ColourIcon(shownIcon).pixmap(QSize(IconSize, IconSize), devicePixelRatioF()));
+    // A screen reader says the colour the picture shows.
+    parts[IconPart]->setAccessibleName(shownIcon == IconSpectator
+                                           ? tips[IconPart]
+                                           : WindowText(shownIcon == IconBlack ? 132 : 133));
 }

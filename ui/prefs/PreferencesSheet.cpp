@@ -39,6 +39,7 @@ CPreferencesSheet::CPreferencesSheet(QWidget* owner, PreferencesData data)
     tabs->addTab(boardPage, WindowText(IDS_BOARD_PAGE));
     tabs->addTab(setupPage, WindowText(IDS_SETUP_PAGE));
     tabs->setCurrentIndex(0);
+    tabs->setAccessibleName(WindowText(IDS_PREFERENCES));
     playerPage->EnsureInitialized();
 
     auto* layout = new QVBoxLayout(this);
