@@ -35,6 +35,8 @@ CConnectDlg::CConnectDlg(CNetSession& netSession, CNetWindow& netWindow, QWidget
     nameLabel->setBuddy(nameEdit);
     auto* connectionsLabel = new QLabel(WindowText(IDS_CONNECTION_TYPE_LABEL));
     connectionsLabel->setBuddy(connections);
+    // A list takes no name from its label.
+    connections->setAccessibleName(connectionsLabel->text());
     layout->addWidget(nameLabel);
     layout->addWidget(nameEdit);
     layout->addWidget(connectionsLabel);

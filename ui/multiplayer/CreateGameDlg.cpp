@@ -29,7 +29,9 @@ CCreateGameDlg::CCreateGameDlg(const std::string& gameName, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &CCreateGameDlg::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(WindowText(IDS_GAME_NAME_LABEL)));
+    auto* nameLabel = new QLabel(WindowText(IDS_GAME_NAME_LABEL));
+    nameLabel->setBuddy(nameEdit);
+    layout->addWidget(nameLabel);
     layout->addWidget(nameEdit);
     layout->addWidget(protocol);
     layout->addWidget(buttons);

@@ -49,7 +49,11 @@ CGamesDlg::CGamesDlg(CNetSession& netSession, uint32_t spectators, QWidget* pare
     for (QPushButton* button : {joinButton, createButton, cancelButton, searchButton})
         buttons->addWidget(button);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(WindowText(IDS_SELECT_GAME_LABEL)));
+    auto* gamesLabel = new QLabel(WindowText(IDS_SELECT_GAME_LABEL));
+    gamesLabel->setBuddy(games);
+    // A list takes no name from its label.
+    games->setAccessibleName(gamesLabel->text());
+    layout->addWidget(gamesLabel);
     layout->addWidget(games);
     layout->addLayout(buttons);
     ShowHint();

@@ -119,6 +119,10 @@ void CNewGameDlg::HelloReceived(const std::string& name)
 // Tells the network log who faces whom once both rows name a player.
 void CNewGameDlg::ReportPlayers()
 {
+    // The ready boxes have no text of their own: a screen reader says whose
+    // box it is.
+    row1Ready->setAccessibleName(row1Name->text() + QLatin1Char(' ') + WindowText(IDS_READY_LABEL));
+    row2Ready->setAccessibleName(row2Name->text() + QLatin1Char(' ') + WindowText(IDS_READY_LABEL));
     if (row1Name->text().isEmpty() || row2Name->text().isEmpty())
         return;
     const QString players = row1Name->text() + QStringLiteral(" and ") + row2Name->text();
