@@ -2,24 +2,10 @@
 
 #include "settings/Opponent.h"
 #include "strings/WindowText.h"
+#include "ui/ByteLimit.h"
 #include "ui/OneFieldDialog.h"
 
 #include <QLineEdit>
-
-namespace {
-// Keystrokes past the byte limit are refused; a paste is cut to what fits.
-void KeepWithinBytes(QLineEdit* edit)
-{
-    QString text = edit->text();
-    if (static_cast<size_t>(text.toUtf8().size()) <= MaxSecondNameBytes)
-        return;
-    const int cursor = edit->cursorPosition();
-    while (static_cast<size_t>(text.toUtf8().size()) > MaxSecondNameBytes && !text.isEmpty())
-        text.chop(1);
-    edit->setText(text);
-    edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
-}
-} // namespace
 
 CSecondPlayerDlg::CSecondPlayerDlg(const std::string& current, QWidget* parent)
     : QDialog(parent),
@@ -28,7 +14,7 @@ CSecondPlayerDlg::CSecondPlayerDlg(const std::string& current, QWidget* parent)
     setWindowTitle(WindowText(1805));
     nameEdit->setObjectName(QStringLiteral("secondName"));
     nameEdit->selectAll();
-    connect(nameEdit, &QLineEdit::textEdited, this, [this] { KeepWithinBytes(nameEdit); });
+    KeepWithin(nameEdit, MaxSecondNameBytes);
 
     LayOutOneFieldDialog(*this, WindowText(1806), nameEdit);
 }

@@ -28,6 +28,7 @@ add_library(discora_ui_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTwoPlayers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SaveDemoDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ByteLimit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/multiplayer/AddressDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/multiplayer/ConnectDlg.cpp
