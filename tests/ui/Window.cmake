@@ -8,6 +8,7 @@ discora_add_test(NAME test_ui_window
     ${CMAKE_CURRENT_LIST_DIR}/ReversiDlgTestWindows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatusBarWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/HintWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TwoPlayersWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LongNamesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AnnouncementsWindowTest.cpp
   LIBS discora_ui_window_test_support Qt6::Test
   LABELS ui QT
   TIMEOUT 120)
